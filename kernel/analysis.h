@@ -1,0 +1,31 @@
+// Line analysis: fills the newest slot's ParseResult from one line.
+#ifndef ZEMRAK_ANALYSIS_H
+#define ZEMRAK_ANALYSIS_H
+
+#include "unfolder.h"
+
+#include <cstdint>
+
+// Analyses line (null: the empty line) into parse[window_size - 1], working
+// on a scratch copy obtained through the handle's alloc and given back before
+// returning. When the copy cannot be obtained the record is left untouched.
+void analyze_line(Unfolder* u, const char* line, uint32_t length);
+
+// Copies length bytes into dest with every NUL replaced by 0x01, writes a NUL
+// after them and returns 1 when a byte is judged invalid or the line ends with
+// a lead byte, else 0.
+int32_t copy_line(char* dest, const char* line, uint32_t length);
+
+// The display column reached after the first n bytes of text.
+int32_t display_columns(const char* text, uint32_t n, int32_t tab_width);
+
+// Line features, run by analyze_line for a line with a body, in this order
+// (after first_char and last_char, and for the last three after the character
+// flags and punct_at). body points into the scratch copy.
+void analyze_brackets(ParseResult* record, const char* body, CharClass open_set,
+                      CharClass close_set);
+void classify_marker(const Unfolder* u, ParseResult* record, const char* body);
+void classify_quote(const Unfolder* u, ParseResult* record, const char* body);
+void detect_ornament(const Unfolder* u, ParseResult* record, const char* body);
+
+#endif

@@ -1,0 +1,3 @@
+#include "rules.h"
+
+void edge_rules(Unfolder*) {}

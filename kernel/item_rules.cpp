@@ -1,0 +1,3 @@
+#include "rules.h"
+
+void item_rules(Unfolder*) {}

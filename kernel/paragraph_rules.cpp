@@ -1,0 +1,3 @@
+#include "rules.h"
+
+void paragraph_rules(Unfolder*) {}

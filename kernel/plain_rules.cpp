@@ -1,0 +1,3 @@
+#include "rules.h"
+
+void plain_rules(Unfolder*) {}
