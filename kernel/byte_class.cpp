@@ -1,1 +1,75 @@
-// placeholder
+// The byte-class table and the byte classifier built on it.
+#include "byte_class.h"
+#include "text.h"
+
+#include <cstring>
+
+#ifdef _WIN32
+#include <windows.h>
+#endif
+
+uint8_t byte_class_table[256];
+
+void build_byte_class_table(uint8_t table[256], const uint8_t* lead_ranges, int max_char_size,
+                            unsigned code_page) {
+    std::memset(table, 0, 256);
+    if (max_char_size <= 1) return;
+    for (const uint8_t* range = lead_ranges; range[0] != 0 || range[1] != 0; range += 2) {
+        for (int b = range[0]; b <= range[1]; ++b)
+            table[b] |= BYTE_LEAD;
+    }
+    for (int b = 0x01; b <= 0xFE; ++b)
+        table[b] |= BYTE_SECOND;
+    if (code_page == 932) {
+        for (int b = 0xA6; b <= 0xDF; ++b)
+            table[b] |= BYTE_KATAKANA;
+        for (int b = 0xA1; b <= 0xA5; ++b)
+            table[b] |= BYTE_HALFWIDTH_PUNCT;
+    }
+}
+
+namespace {
+
+#ifdef _WIN32
+// The table follows the system's ANSI code page. The lead-byte list is copied
+// into a buffer with room for a closing zero pair, so a full list still ends.
+void build_system_table() {
+    CPINFO info;
+    UINT code_page = GetACP();
+    if (!GetCPInfo(code_page, &info)) {
+        build_byte_class_table(byte_class_table, nullptr, 0, code_page);
+        return;
+    }
+    uint8_t ranges[MAX_LEADBYTES + 2] = {};
+    std::memcpy(ranges, info.LeadByte, MAX_LEADBYTES);
+    build_byte_class_table(byte_class_table, ranges, static_cast<int>(info.MaxCharSize), code_page);
+}
+#else
+// Without a system ANSI code page the text is taken as code page 932.
+void build_system_table() {
+    static const uint8_t cp932_lead_ranges[] = {0x81, 0x9F, 0xE0, 0xFC, 0, 0};
+    build_byte_class_table(byte_class_table, cp932_lead_ranges, 2, 932);
+}
+#endif
+
+// Fills the table while the library loads, before any export can run.
+struct SystemTableBuilder {
+    SystemTableBuilder() { build_system_table(); }
+};
+const SystemTableBuilder system_table_builder;
+
+bool is_printable(unsigned b) {
+    return b >= 0x20 && b <= 0x7E;
+}
+
+} // namespace
+
+int32_t byte_type(int32_t byte, int32_t previous) {
+    unsigned b = static_cast<unsigned>(byte) & 0xFF;
+    uint8_t flags = byte_class_table[b];
+    if (previous == 1) return (flags & BYTE_SECOND) ? 2 : -1;
+    if (previous != 0 && previous != 2 && previous != -1) return -1;
+    if (flags & BYTE_LEAD) return 1;
+    if (is_printable(b) || (flags & (BYTE_KATAKANA | BYTE_HALFWIDTH_PUNCT))) return 0;
+    return -1;
+}

@@ -5,6 +5,7 @@
 #ifndef ZEMRAK_TEXT_H
 #define ZEMRAK_TEXT_H
 
+#include "byte_class.h"
 #include "char_classes.h"
 
 #include <cstdint>
@@ -15,7 +16,11 @@ int32_t byte_type(int32_t byte, int32_t previous);
 
 // The code of the character at p: lead * 256 + second for a lead byte, the
 // byte otherwise; 0 at the NUL; lead * 256 at a lead byte before the NUL.
-uint32_t char_code(const char* p);
+inline uint32_t char_code(const char* p) {
+    unsigned char first = static_cast<unsigned char>(p[0]);
+    if (!is_lead_byte(first)) return first;
+    return first * 256u + static_cast<unsigned char>(p[1]);
+}
 
 // The first character of s with the given code, or null. Code 0 finds the
 // terminating NUL, so code 0 is a member of every class.
@@ -53,6 +58,8 @@ uint32_t byte_length(const char* s);
 int32_t is_control(uint32_t value);
 
 // True when code is a member of cls (find_char over the class string).
-inline bool is_member(CharClass cls, uint32_t code) { return find_char(cls, code) != nullptr; }
+inline bool is_member(CharClass cls, uint32_t code) {
+    return find_char(cls, code) != nullptr;
+}
 
 #endif
