@@ -5,6 +5,7 @@
 #ifndef ZEMRAK_LINE_JOINER_H
 #define ZEMRAK_LINE_JOINER_H
 
+#include "kernel_calls.h"
 #include "zemrak.h"
 
 #include <cstdint>
@@ -31,16 +32,24 @@ struct JoinOptions {
     // before the line is written; may be null.
     void (*on_verdict)(void* context, int32_t verdict) = nullptr;
     void* verdict_context = nullptr;
-    bool never_join = false; // keep every break (to show the verdicts only)
+    bool never_join = false;             // keep every break (to show the verdicts only)
+    const KernelCalls* kernel = nullptr; // null: the linked kernel
 };
 
-// Drives one text. The window storage (count + 2 entries, count being the
-// result of zemrak_end_config) is the caller's, so each variant can take it
-// from its own memory. A pushed line's bytes must stay valid until count + 2
-// further lines have been pushed or the joiner has finished.
+// Drives one text. The window storage (window_entries(count) entries, count
+// being the result of zemrak_end_config, at least 1) is the caller's, so each
+// variant can take it from its own memory. A pushed line's bytes must stay
+// valid until count + 2 further lines have been pushed or the joiner has
+// finished.
+//
+// A line is written once the verdict of the break after it is known, so the
+// trailing blanks cut at a joined break are never written at all: the sink
+// only ever receives bytes of the final text, in order.
 class LineJoiner {
   public:
-    static uint32_t window_entries(int32_t count) { return static_cast<uint32_t>(count) + 2; }
+    // The line written last, whose end waits for the next verdict, and the
+    // count lines after it.
+    static uint32_t window_entries(int32_t count) { return static_cast<uint32_t>(count) + 1; }
 
     LineJoiner(Unfolder* handle, int32_t count, LineView* window, const JoinSink& sink,
                const JoinOptions& options);
@@ -55,7 +64,28 @@ class LineJoiner {
     bool ok() const { return ok_; }
 
   private:
-    // implementation detail: chosen by the driver
+    void prime(LineView line);
+    void advance(LineView line);
+    void write(const char* bytes, uint32_t length);
+    void shift_window();
+    bool has_line(uint32_t entry) const { return window_[entry].bytes != nullptr; }
+    int32_t read_field(int32_t slot, int32_t selector) const;
+
+    Unfolder* handle_;
+    const KernelCalls* kernel_;
+    uint32_t count_;
+    // window_[0]: the line written last (its end not yet written), the
+    // kernel's slot 0 at the next decision; window_[1 + i]: entry i, the
+    // kernel's slot 1 + i.
+    LineView* window_;
+    JoinSink sink_;
+    JoinOptions options_;
+    uint32_t held_ = 0;      // lines fed while priming
+    uint32_t last_skip_ = 0; // leading bytes of window_[0] not written
+    bool pushed_ = false;    // any line pushed
+    bool primed_ = false;    // priming over, the first line taken
+    bool done_ = false;      // every line and the final line end written
+    bool ok_ = true;
 };
 
 #endif
