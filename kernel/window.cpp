@@ -1,1 +1,101 @@
-// placeholder
+// The window of line slots: its records are obtained once per handle, moved
+// by pointer as lines pass through, and given back at close.
+#include "window.h"
+#include "rules.h"
+
+#include <new>
+
+namespace {
+
+const DecisionRecord EMPTY_DECISION = {};
+
+template <typename Record> Record** new_array(Unfolder* u) {
+    void* block = u->alloc(static_cast<int32_t>(sizeof(Record*)) * u->window_size);
+    if (block == nullptr) return nullptr;
+    Record** array = static_cast<Record**>(block);
+    for (int32_t slot = 0; slot < u->window_size; ++slot)
+        array[slot] = nullptr;
+    return array;
+}
+
+// A record as a slot starts: all zero, and for a ParseResult no line yet.
+template <typename Record> Record* new_record(Unfolder* u) {
+    void* block = u->alloc(static_cast<int32_t>(sizeof(Record)));
+    return block == nullptr ? nullptr : new (block) Record();
+}
+
+template <typename Record> bool fill_array(Unfolder* u, Record** array) {
+    for (int32_t slot = 0; slot < u->window_size; ++slot) {
+        array[slot] = new_record<Record>(u);
+        if (array[slot] == nullptr) return false;
+    }
+    return true;
+}
+
+template <typename Record> void release_array(Unfolder* u, Record**& array) {
+    if (array == nullptr) return;
+    for (int32_t slot = 0; slot < u->window_size; ++slot) {
+        if (array[slot] != nullptr) {
+            u->release(array[slot]);
+            array[slot] = nullptr;
+        }
+    }
+    u->release(array);
+    array = nullptr;
+}
+
+// Moves every pointer one slot towards 0 and the oldest one to the newest slot.
+template <typename Record> void rotate_array(Record** array, int32_t size) {
+    Record* oldest = array[0];
+    for (int32_t slot = 1; slot < size; ++slot)
+        array[slot - 1] = array[slot];
+    array[size - 1] = oldest;
+}
+
+} // namespace
+
+bool build_window(Unfolder* u) {
+    u->parse = new_array<ParseResult>(u);
+    bool built = u->parse != nullptr && fill_array(u, u->parse);
+    if (built) {
+        for (int32_t slot = 0; slot < u->window_size; ++slot)
+            u->parse[slot]->body_len = -1;
+        u->decisions = new_array<DecisionRecord>(u);
+        built = u->decisions != nullptr && fill_array(u, u->decisions);
+    }
+    if (!built) release_window(u);
+    return built;
+}
+
+void release_window(Unfolder* u) {
+    release_array(u, u->parse);
+    release_array(u, u->decisions);
+}
+
+int32_t count_empty_slots(const Unfolder* u) {
+    int32_t empty = 0;
+    while (empty < u->window_size && u->parse[empty]->body_len == -1)
+        ++empty;
+    return empty;
+}
+
+void rotate_window(Unfolder* u) {
+    rotate_array(u->parse, u->window_size);
+    rotate_array(u->decisions, u->window_size);
+    *u->decisions[u->window_size - 1] = EMPTY_DECISION;
+}
+
+int32_t decide_verdict(Unfolder* u) {
+    DecisionRecord& record = *u->decisions[1];
+    int32_t verdict = VERDICT_JOIN;
+    if (record.first_line == 1)
+        verdict = VERDICT_HARD;
+    else if (record.structural == 1)
+        verdict = VERDICT_STRUCTURE;
+    else if (record.plain_run == 1)
+        verdict = VERDICT_PLAIN;
+    else if (record.prev_complete == 1)
+        verdict = VERDICT_COMPLETE;
+    record.verdict = verdict;
+    return verdict;
+}
