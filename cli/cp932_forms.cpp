@@ -1,0 +1,91 @@
+#include "cp932_forms.h"
+
+#include <cerrno>
+
+namespace {
+
+const iconv_t no_cd = reinterpret_cast<iconv_t>(-1);
+
+iconv_t open_to_cp932(const char* source) {
+    iconv_t cd = iconv_open("CP932", source);
+    if (cd == no_cd && std::string(source) == "EUC-JP-MS") cd = iconv_open("CP932", "EUC-JP");
+    return cd;
+}
+
+// UTF-8 bytes of a code point below 0x10000.
+size_t utf8_bytes(uint32_t code_point, char* out) {
+    if (code_point < 0x800) {
+        out[0] = static_cast<char>(0xC0 | (code_point >> 6));
+        out[1] = static_cast<char>(0x80 | (code_point & 0x3F));
+        return 2;
+    }
+    out[0] = static_cast<char>(0xE0 | (code_point >> 12));
+    out[1] = static_cast<char>(0x80 | ((code_point >> 6) & 0x3F));
+    out[2] = static_cast<char>(0x80 | (code_point & 0x3F));
+    return 3;
+}
+
+} // namespace
+
+Cp932Forms::~Cp932Forms() {
+    for (Table* table : {&unicode_, &euc_, &euc_0212_})
+        if (table->cd != no_cd) iconv_close(table->cd);
+}
+
+uint16_t Cp932Forms::look_up(Table& table, uint32_t index, const char* bytes, size_t length) {
+    if (table.codes.empty()) {
+        table.codes.assign(0x10000, 0);
+        table.cd = open_to_cp932(table.source);
+    }
+    uint16_t& code = table.codes[index];
+    if (code != 0) return code;
+    code = no_form;
+    if (table.cd == no_cd) return code;
+    char in[4];
+    for (size_t i = 0; i < length; ++i)
+        in[i] = bytes[i];
+    char out[8];
+    char* in_p = in;
+    char* out_p = out;
+    size_t in_left = length, out_left = sizeof out;
+    iconv(table.cd, nullptr, nullptr, nullptr, nullptr);
+    if (iconv(table.cd, &in_p, &in_left, &out_p, &out_left) == static_cast<size_t>(-1) ||
+        in_left != 0)
+        return code;
+    size_t produced = sizeof out - out_left;
+    auto byte = [&](size_t i) { return static_cast<uint16_t>(static_cast<uint8_t>(out[i])); };
+    if (produced == 1) code = byte(0);
+    if (produced == 2) code = static_cast<uint16_t>(byte(0) << 8 | byte(1));
+    return code;
+}
+
+uint16_t Cp932Forms::of_unicode(uint32_t code_point) {
+    if (code_point < 0x80 || code_point > 0xFFFF) return no_form;
+    if (code_point >= 0xD800 && code_point <= 0xDFFF) return no_form;
+    char bytes[3];
+    size_t n = utf8_bytes(code_point, bytes);
+    return look_up(unicode_, code_point, bytes, n);
+}
+
+uint16_t Cp932Forms::of_euc(const uint8_t* bytes, uint32_t length) {
+    const char* text = reinterpret_cast<const char*>(bytes);
+    if (length == 3 && bytes[0] == 0x8F)
+        return look_up(euc_0212_, static_cast<uint32_t>(bytes[1] << 8 | bytes[2]), text, 3);
+    if (length == 2) return look_up(euc_, static_cast<uint32_t>(bytes[0] << 8 | bytes[1]), text, 2);
+    return no_form;
+}
+
+bool convert_text(const std::string& text, const char* from, const char* to, std::string& out) {
+    iconv_t cd = iconv_open(to, from);
+    if (cd == no_cd) return false;
+    std::string in = text;
+    out.assign(in.size() * 8 + 16, '\0');
+    char* in_p = in.data();
+    char* out_p = out.data();
+    size_t in_left = in.size(), out_left = out.size();
+    bool ok = iconv(cd, &in_p, &in_left, &out_p, &out_left) != static_cast<size_t>(-1) &&
+              iconv(cd, nullptr, nullptr, &out_p, &out_left) != static_cast<size_t>(-1);
+    iconv_close(cd);
+    out.resize(ok ? out.size() - out_left : 0);
+    return ok;
+}

@@ -1,0 +1,46 @@
+// The CP932 form of single characters of other encodings, asked of the C
+// library's iconv once per character and remembered.
+#ifndef ZEMRAK_CLI_CP932_FORMS_H
+#define ZEMRAK_CLI_CP932_FORMS_H
+
+#include <cstdint>
+#include <iconv.h>
+#include <string>
+#include <vector>
+
+class Cp932Forms {
+  public:
+    // A CP932 character: code below 0x100 for one byte, else lead * 256 +
+    // second byte; no_form when the character has no CP932 form.
+    static constexpr uint16_t no_form = 0xFFFF;
+
+    Cp932Forms() = default;
+    ~Cp932Forms();
+    Cp932Forms(const Cp932Forms&) = delete;
+    Cp932Forms& operator=(const Cp932Forms&) = delete;
+
+    // A Unicode code point above 0x7F.
+    uint16_t of_unicode(uint32_t code_point);
+    // An EUC-JP character: two bytes of 0xA1-0xFE, 0x8E and a kana byte, or
+    // 0x8F and two bytes (JIS X 0212).
+    uint16_t of_euc(const uint8_t* bytes, uint32_t length);
+
+  private:
+    struct Table {
+        explicit Table(const char* source_name) : source(source_name) {}
+        const char* source;
+        iconv_t cd = reinterpret_cast<iconv_t>(-1);
+        std::vector<uint16_t> codes; // 0 until looked up
+    };
+    uint16_t look_up(Table& table, uint32_t index, const char* bytes, size_t length);
+
+    Table unicode_{"UTF-8"};
+    Table euc_{"EUC-JP-MS"};
+    Table euc_0212_{"EUC-JP-MS"};
+};
+
+// Converts a whole text with iconv; false when it has a character that the
+// target cannot hold or bytes that are not text in the source.
+bool convert_text(const std::string& text, const char* from, const char* to, std::string& out);
+
+#endif

@@ -1,0 +1,142 @@
+#include "kernel_view.h"
+
+namespace {
+
+bool is_blank(const char* view, uint32_t length) {
+    if (length == 1) return view[0] == ' ' || view[0] == '\t';
+    return length == 2 && view[0] == '\x81' && view[1] == '\x40';
+}
+
+bool in_range(uint8_t b, uint8_t low, uint8_t high) {
+    return b >= low && b <= high;
+}
+
+// The code point of a well-formed UTF-8 sequence of n bytes at bytes, or
+// -1 when the sequence is malformed, overlong, a surrogate or too large.
+int32_t utf8_code_point(const uint8_t* bytes, uint32_t available, uint32_t n) {
+    if (available < n) return -1;
+    static const uint8_t lead_mask[] = {0, 0, 0x1F, 0x0F, 0x07};
+    static const uint32_t smallest[] = {0, 0, 0x80, 0x800, 0x10000};
+    uint32_t value = bytes[0] & lead_mask[n];
+    for (uint32_t k = 1; k < n; ++k) {
+        if ((bytes[k] & 0xC0) != 0x80) return -1;
+        value = value << 6 | (bytes[k] & 0x3F);
+    }
+    if (value < smallest[n] || value > 0x10FFFF || (value >= 0xD800 && value <= 0xDFFF)) return -1;
+    return static_cast<int32_t>(value);
+}
+
+} // namespace
+
+LineDecoder::Unit LineDecoder::from_code(uint32_t length, uint16_t code) {
+    if (code == Cp932Forms::no_form)
+        return {length, 2, {neutral_character[0], neutral_character[1]}};
+    if (code < 0x100) return {length, 1, {static_cast<char>(code), 0}};
+    return {length, 2, {static_cast<char>(code >> 8), static_cast<char>(code & 0xFF)}};
+}
+
+LineDecoder::Unit LineDecoder::utf8_unit(const uint8_t* bytes, uint32_t length) {
+    uint8_t lead = bytes[0];
+    uint32_t n = lead > 0xF4 ? 0 : lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : lead >= 0xC0 ? 2 : 0;
+    int32_t code_point = n ? utf8_code_point(bytes, length, n) : -1;
+    if (code_point < 0) return {1, 1, {undecodable_byte, 0}};
+    if (code_point == 0xFEFF) return {n, 0, {0, 0}}; // byte order mark
+    return from_code(n, forms_.of_unicode(static_cast<uint32_t>(code_point)));
+}
+
+LineDecoder::Unit LineDecoder::euc_unit(const uint8_t* bytes, uint32_t length) {
+    uint8_t lead = bytes[0];
+    bool ok = false;
+    uint32_t n = 1;
+    if (lead == 0x8E) {
+        n = 2;
+        ok = length >= 2 && in_range(bytes[1], 0xA1, 0xDF);
+    } else if (lead == 0x8F) {
+        n = 3;
+        ok = length >= 3 && in_range(bytes[1], 0xA1, 0xFE) && in_range(bytes[2], 0xA1, 0xFE);
+    } else if (in_range(lead, 0xA1, 0xFE)) {
+        n = 2;
+        ok = length >= 2 && in_range(bytes[1], 0xA1, 0xFE);
+    }
+    if (!ok) return {1, 1, {undecodable_byte, 0}};
+    return from_code(n, forms_.of_euc(bytes, n));
+}
+
+LineDecoder::Unit LineDecoder::iso_unit(const uint8_t* bytes, uint32_t length, IsoSet& state) {
+    uint8_t b = bytes[0];
+    uint32_t escape = match_designation(reinterpret_cast<const char*>(bytes), length, state);
+    if (escape > 0) return {escape, 0, {0, 0}};
+    if (b >= 0x80) return {1, 1, {undecodable_byte, 0}};
+    // Controls and the space are the same bytes in every state.
+    if (b <= 0x20 || b == 0x7F || state == IsoSet::ascii || state == IsoSet::roman)
+        return {1, 1, {static_cast<char>(b), 0}};
+    if (state == IsoSet::kana) {
+        if (b > 0x5F) return {1, 1, {undecodable_byte, 0}};
+        uint8_t euc[2] = {0x8E, static_cast<uint8_t>(b | 0x80)};
+        return from_code(1, forms_.of_euc(euc, 2));
+    }
+    if (length < 2 || !in_range(bytes[1], 0x21, 0x7E)) return {1, 1, {undecodable_byte, 0}};
+    uint8_t row = static_cast<uint8_t>(b | 0x80), cell = static_cast<uint8_t>(bytes[1] | 0x80);
+    if (state == IsoSet::jisx0213_2) return from_code(2, Cp932Forms::no_form);
+    if (state == IsoSet::jisx0212) {
+        uint8_t euc[3] = {0x8F, row, cell};
+        return from_code(2, forms_.of_euc(euc, 3));
+    }
+    uint8_t euc[2] = {row, cell};
+    return from_code(2, forms_.of_euc(euc, 2));
+}
+
+LineDecoder::Unit LineDecoder::next(const char* bytes, uint32_t length, IsoSet& state) {
+    const uint8_t* b = reinterpret_cast<const uint8_t*>(bytes);
+    if (encoding_ == Encoding::iso_2022_jp) return iso_unit(b, length, state);
+    if (b[0] < 0x80) return {1, 1, {bytes[0], 0}};
+    if (encoding_ == Encoding::utf_8) return utf8_unit(b, length);
+    return euc_unit(b, length);
+}
+
+void LineDecoder::view(const char* line, uint32_t length, KernelView& out) {
+    out.start = {0, state_};
+    if (encoding_ == Encoding::cp932) {
+        out.bytes = line;
+        out.length = length;
+        out.identical = true;
+        out.end = {length, state_};
+        return;
+    }
+    out.identical = false;
+    out.storage.clear();
+    bool body = false;
+    out.view_body_start = out.view_body_end = 0;
+    out.body_start = out.body_end = out.start;
+    for (uint32_t i = 0; i < length;) {
+        Unit unit = next(line + i, length - i, state_);
+        if (unit.view_length > 0 && !is_blank(unit.view, unit.view_length)) {
+            if (!body) {
+                out.view_body_start = static_cast<uint32_t>(out.storage.size());
+                out.body_start = {i, state_};
+                body = true;
+            }
+            out.storage.append(unit.view, unit.view_length);
+            out.view_body_end = static_cast<uint32_t>(out.storage.size());
+            out.body_end = {i + unit.length, state_};
+        } else {
+            out.storage.append(unit.view, unit.view_length);
+        }
+        i += unit.length;
+    }
+    out.end = {length, state_};
+    out.bytes = out.storage.data();
+    out.length = static_cast<uint32_t>(out.storage.size());
+}
+
+LinePlace LineDecoder::locate(const char* line, uint32_t length, IsoSet state,
+                              uint32_t view_offset) {
+    if (encoding_ == Encoding::cp932) return {view_offset < length ? view_offset : length, state};
+    uint32_t reached = 0, i = 0;
+    while (i < length && reached < view_offset) {
+        Unit unit = next(line + i, length - i, state);
+        reached += unit.view_length;
+        i += unit.length;
+    }
+    return {i, state};
+}

@@ -1,0 +1,119 @@
+// zemrak-unfold: joins the soft-wrapped lines of Japanese text, a filter for
+// mail readers. Exit status 0 on success, 1 when a file could not be read,
+// the output failed or an encoding was unusable, 2 on a usage error. When the
+// reader of the output goes away (EPIPE) the filter stops quietly with 1.
+#include "options.h"
+#include "output_stream.h"
+#include "unfold.h"
+#include "variant.h"
+#include "zemrak.h"
+
+#include <cerrno>
+#include <csignal>
+#include <cstdio>
+#include <cstring>
+#include <fcntl.h>
+#include <unistd.h>
+
+#ifndef ZEMRAK_CLI_VERSION
+#define ZEMRAK_CLI_VERSION "unknown"
+#endif
+
+namespace {
+
+const char program[] = "zemrak-unfold";
+
+int usage_error(const std::string& message) {
+    std::fprintf(stderr, "%s: %s\nTry '%s --help' for more information.\n", program,
+                 message.c_str(), program);
+    return 2;
+}
+
+void print_version() {
+    int32_t major = 0, minor = 0;
+    const char* copyright = "";
+    zemrak_getversion0(&major, &minor, nullptr, &copyright);
+    std::printf("%s (zemrak) %s\nkernel %d.%d\n%s\n", program, ZEMRAK_CLI_VERSION, major, minor,
+                copyright);
+}
+
+const char* shown_name(const std::string& file) {
+    return file == "-" ? "standard input" : file.c_str();
+}
+
+// Runs one file; returns false when the output is gone and nothing more
+// should be written. status becomes 1 on any failure.
+bool run_file(const std::string& file, const Options& options, Encoding encoding, OutputStream& out,
+              int& status) {
+    int fd = file == "-" ? STDIN_FILENO : ::open(file.c_str(), O_RDONLY);
+    if (fd < 0) {
+        std::fprintf(stderr, "%s: %s: %s\n", program, file.c_str(), std::strerror(errno));
+        status = 1;
+        return true;
+    }
+    UnfoldResult result;
+    if (options.variant != VariantChoice::none) {
+        JoinKind kind =
+            options.variant == VariantChoice::almail ? JoinKind::almail : JoinKind::becky;
+        result = run_variant(fd, out, kind, options.display_mode);
+    } else {
+        UnfoldSettings settings{encoding, options.joiner, options.mail, options.explain};
+        result = unfold(fd, out, settings);
+    }
+    if (fd != STDIN_FILENO) ::close(fd);
+    switch (result.error) {
+    case UnfoldError::none:
+        return true;
+    case UnfoldError::read:
+        std::fprintf(stderr, "%s: %s: %s\n", program, shown_name(file),
+                     std::strerror(result.read_errno));
+        break;
+    case UnfoldError::write:
+        if (out.error() != EPIPE)
+            std::fprintf(stderr, "%s: write error: %s\n", program, std::strerror(out.error()));
+        status = 1;
+        return false;
+    case UnfoldError::kernel:
+        std::fprintf(stderr, "%s: %s: the kernel could not take the text\n", program,
+                     shown_name(file));
+        break;
+    case UnfoldError::joiner:
+        std::fprintf(stderr, "%s: %s: the joiner cannot be written in %s\n", program,
+                     shown_name(file), encoding_label(result.encoding));
+        break;
+    }
+    status = 1;
+    return true;
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    std::signal(SIGPIPE, SIG_IGN);
+    Options options;
+    std::string error;
+    if (!parse_options(argc, argv, options, error)) return usage_error(error);
+    if (options.help) {
+        std::fputs(usage_text, stdout);
+        return std::fflush(stdout) == 0 ? 0 : 1;
+    }
+    if (options.version) {
+        print_version();
+        return std::fflush(stdout) == 0 ? 0 : 1;
+    }
+    std::optional<Encoding> encoding = parse_encoding(options.encoding_name);
+    if (!encoding) {
+        std::fprintf(stderr, "%s: unknown encoding '%s'\n", program, options.encoding_name.c_str());
+        return 1;
+    }
+    if (options.variant != VariantChoice::none && *encoding != Encoding::auto_detect &&
+        *encoding != Encoding::cp932)
+        return usage_error("--variant reads CP932 only");
+    if (options.files.empty()) options.files.push_back("-");
+
+    OutputStream out(STDOUT_FILENO);
+    int status = 0;
+    for (const std::string& file : options.files)
+        if (!run_file(file, options, *encoding, out, status)) break;
+    return status;
+}

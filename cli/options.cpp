@@ -1,0 +1,110 @@
+#include "options.h"
+
+#include <getopt.h>
+
+const char usage_text[] =
+    "Usage: zemrak-unfold [OPTION]... [FILE]...\n"
+    "Join the soft-wrapped lines of Japanese text (standard input when FILE is\n"
+    "missing or -) and write the text to standard output.\n"
+    "\n"
+    "  -e, --encoding=NAME  auto (default), cp932 (shift_jis, sjis), euc-jp,\n"
+    "                       iso-2022-jp or utf-8; the output keeps it\n"
+    "  -j, --joiner=TEXT    mark written at every joined break (default \xE2\x80\x90),\n"
+    "                       given in UTF-8; may be empty\n"
+    "  -m, --mail           the input is one mail message: pass its header\n"
+    "                       through, unfold its body\n"
+    "  -x, --explain        print every line after a margin naming the verdict\n"
+    "                       of the break before it, instead of joining\n"
+    "      --variant=NAME   print exactly what the almail or becky plug-in\n"
+    "                       would show (CP932 input, read whole)\n"
+    "      --display-mode   with --variant=almail: the display mode's header\n"
+    "  -h, --help           display this help and exit\n"
+    "  -V, --version        output version information and exit\n"
+    "\n"
+    "Auto-detection reads the first 64 KiB of each input.\n"
+    "Exit status: 0 on success, 1 when a file, the output or an encoding\n"
+    "failed, 2 on a usage error.\n";
+
+namespace {
+
+enum LongOnly { opt_variant = 256, opt_display_mode };
+
+const option long_options[] = {
+    {"encoding", required_argument, nullptr, 'e'},
+    {"joiner", required_argument, nullptr, 'j'},
+    {"mail", no_argument, nullptr, 'm'},
+    {"explain", no_argument, nullptr, 'x'},
+    {"variant", required_argument, nullptr, opt_variant},
+    {"display-mode", no_argument, nullptr, opt_display_mode},
+    {"help", no_argument, nullptr, 'h'},
+    {"version", no_argument, nullptr, 'V'},
+    {nullptr, 0, nullptr, 0},
+};
+
+bool check_combination(const Options& o, std::string& error) {
+    if (o.display_mode && o.variant != VariantChoice::almail) {
+        error = "--display-mode needs --variant=almail";
+        return false;
+    }
+    if (o.variant != VariantChoice::none && (o.mail || o.explain)) {
+        error = "--variant cannot be combined with --mail or --explain";
+        return false;
+    }
+    return true;
+}
+
+} // namespace
+
+bool parse_options(int argc, char** argv, Options& options, std::string& error) {
+    opterr = 0;
+    optind = 1;
+    for (;;) {
+        int c = getopt_long(argc, argv, ":e:j:mxhV", long_options, nullptr);
+        if (c == -1) break;
+        switch (c) {
+        case 'e':
+            options.encoding_name = optarg;
+            break;
+        case 'j':
+            options.joiner = optarg;
+            break;
+        case 'm':
+            options.mail = true;
+            break;
+        case 'x':
+            options.explain = true;
+            break;
+        case 'h':
+            options.help = true;
+            break;
+        case 'V':
+            options.version = true;
+            break;
+        case opt_display_mode:
+            options.display_mode = true;
+            break;
+        case opt_variant:
+            if (std::string(optarg) == "almail") {
+                options.variant = VariantChoice::almail;
+            } else if (std::string(optarg) == "becky") {
+                options.variant = VariantChoice::becky;
+            } else {
+                error = "invalid variant '" + std::string(optarg) + "' (almail or becky)";
+                return false;
+            }
+            break;
+        case ':':
+            error = "option '" + std::string(argv[optind - 1]) + "' needs a value";
+            return false;
+        default:
+            if (optopt != 0)
+                error = "invalid option -- '" + std::string(1, static_cast<char>(optopt)) + "'";
+            else
+                error = "unrecognized option '" + std::string(argv[optind - 1]) + "'";
+            return false;
+        }
+    }
+    for (int i = optind; i < argc; ++i)
+        options.files.push_back(argv[i]);
+    return check_combination(options, error);
+}

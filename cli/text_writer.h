@@ -1,0 +1,53 @@
+// Writes the joined text: pieces of original lines, the joiner, line ends
+// and margins. For ISO-2022-JP it keeps the output valid: before each piece
+// the output is brought into the shift state in which the piece's bytes were
+// written, and the designations right around a joiner (which has its own)
+// are left out, so a joined break reads "...X‐Y..." without needless
+// escapes. For every other encoding the bytes pass as they are.
+#ifndef ZEMRAK_CLI_TEXT_WRITER_H
+#define ZEMRAK_CLI_TEXT_WRITER_H
+
+#include "iso2022.h"
+#include "output_stream.h"
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+// A run of joiner characters that share one shift state.
+struct JoinerRun {
+    IsoSet state;
+    std::string bytes;
+};
+
+class TextWriter {
+  public:
+    TextWriter(OutputStream& out, bool stateful, std::vector<JoinerRun> joiner);
+
+    // Original bytes of a line; state is the shift state at their start.
+    void piece(const char* bytes, uint32_t length, IsoSet state);
+    void joiner();
+    void line_end();
+    // Text in ASCII (margins).
+    void ascii(const char* bytes, uint32_t length);
+    // Writes what is held back and flushes the output.
+    bool finish();
+    bool ok() const { return out_.ok(); }
+
+  private:
+    void emit(const char* bytes, uint32_t length);
+    void enter(IsoSet state);
+    void release_held();
+
+    OutputStream& out_;
+    bool stateful_;
+    std::vector<JoinerRun> joiner_;
+    IsoSet state_ = IsoSet::ascii; // the output's shift state
+    // Designations that ended the last piece, written unless a joiner follows.
+    const char* held_ = nullptr;
+    uint32_t held_length_ = 0;
+    IsoSet held_state_ = IsoSet::ascii;
+    bool after_joiner_ = false;
+};
+
+#endif

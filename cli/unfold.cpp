@@ -1,0 +1,242 @@
+#include "unfold.h"
+
+#include "kernel_view.h"
+#include "line_joiner.h"
+#include "line_reader.h"
+#include "text_writer.h"
+#include "zemrak.h"
+
+#include <cstdio>
+#include <deque>
+#include <memory>
+#include <vector>
+
+namespace {
+
+// What the driver writes at a joined break; the sink recognises it by its
+// address and writes the joiner of the text's encoding instead.
+const char kernel_joiner[] = "\x81\x5D";
+
+const char* iconv_name(Encoding encoding) {
+    switch (encoding) {
+    case Encoding::cp932:
+        return "CP932";
+    case Encoding::euc_jp:
+        return "EUC-JP-MS";
+    case Encoding::iso_2022_jp:
+        return "ISO-2022-JP";
+    default:
+        return "UTF-8";
+    }
+}
+
+// The joiner in the text's encoding, cut into runs of one shift state.
+bool encode_joiner(const std::string& utf8, Encoding encoding, std::vector<JoinerRun>& runs) {
+    std::string bytes;
+    if (!convert_text(utf8, "UTF-8", iconv_name(encoding), bytes)) return false;
+    runs.clear();
+    if (encoding != Encoding::iso_2022_jp) {
+        runs.push_back({IsoSet::ascii, bytes});
+        return true;
+    }
+    IsoSet state = IsoSet::ascii;
+    for (uint32_t i = 0; i < bytes.size();) {
+        uint32_t left = static_cast<uint32_t>(bytes.size()) - i;
+        if (uint32_t n = match_designation(bytes.data() + i, left, state)) {
+            i += n;
+            continue;
+        }
+        if (runs.empty() || runs.back().state != state) runs.push_back({state, ""});
+        runs.back().bytes += bytes[i++];
+    }
+    return true;
+}
+
+struct Slot {
+    std::string line;
+    KernelView view;
+};
+
+class Unfolding {
+  public:
+    Unfolding(LineReader& reader, Encoding encoding, TextWriter& writer, bool explain)
+        : reader_(reader), decoder_(encoding, forms_), writer_(writer), explain_(explain) {}
+
+    void pass_header();
+    UnfoldError unfold_body();
+
+  private:
+    static bool sink_write(void* context, const char* bytes, uint32_t length);
+    static void record_verdict(void* context, int32_t verdict);
+    bool write(const char* bytes, uint32_t length);
+    void write_piece(const Slot& slot, uint32_t from, uint32_t to);
+    LinePlace place(const Slot& slot, uint32_t view_offset, bool start);
+    void margin();
+
+    LineReader& reader_;
+    Cp932Forms forms_;
+    LineDecoder decoder_;
+    TextWriter& writer_;
+    bool explain_;
+    std::vector<Slot> ring_;
+    // --explain: the first line's margin, then one verdict per further line.
+    bool margin_due_ = true;
+    bool first_margin_ = true;
+    std::deque<int32_t> verdicts_;
+};
+
+void Unfolding::pass_header() {
+    Slot& slot = ring_.emplace_back();
+    bool ended = false;
+    while (reader_.next(slot.line, ended)) {
+        decoder_.view(slot.line.data(), static_cast<uint32_t>(slot.line.size()), slot.view);
+        writer_.piece(slot.line.data(), static_cast<uint32_t>(slot.line.size()),
+                      slot.view.start.state);
+        if (ended) writer_.line_end();
+        if (slot.line.empty()) break;
+    }
+}
+
+UnfoldError Unfolding::unfold_body() {
+    std::unique_ptr<Unfolder, decltype(&zemrak_close)> handle(zemrak_open(), zemrak_close);
+    int32_t count = handle ? zemrak_end_config(handle.get()) : 0;
+    if (count <= 0) return UnfoldError::kernel;
+    // A pushed line must stay readable until count + 2 more have been pushed.
+    ring_.resize(static_cast<size_t>(count) + 3);
+    std::vector<LineView> window(LineJoiner::window_entries(count));
+    JoinOptions options;
+    options.joiner = kernel_joiner;
+    options.joiner_length = 2;
+    options.final_line_end = false; // written below when the input had one
+    options.never_join = explain_;
+    options.on_verdict = explain_ ? record_verdict : nullptr;
+    options.verdict_context = this;
+    LineJoiner joiner(handle.get(), count, window.data(), JoinSink{this, sink_write}, options);
+
+    uint64_t lines = 0;
+    bool ended = false, last_ended = false;
+    for (;; ++lines) {
+        Slot& slot = ring_[lines % ring_.size()];
+        if (!reader_.next(slot.line, ended)) break;
+        last_ended = ended;
+        decoder_.view(slot.line.data(), static_cast<uint32_t>(slot.line.size()), slot.view);
+        joiner.push(slot.view.bytes, slot.view.length);
+        if (!joiner.ok()) break;
+    }
+    if (lines == 0) return UnfoldError::none;
+    if (joiner.ok()) joiner.finish();
+    if (!writer_.ok()) return UnfoldError::write;
+    if (!joiner.ok()) return UnfoldError::kernel;
+    if (explain_ && margin_due_) margin(); // an empty last line
+    if (last_ended) writer_.line_end();
+    return UnfoldError::none;
+}
+
+bool Unfolding::sink_write(void* context, const char* bytes, uint32_t length) {
+    return static_cast<Unfolding*>(context)->write(bytes, length);
+}
+
+void Unfolding::record_verdict(void* context, int32_t verdict) {
+    static_cast<Unfolding*>(context)->verdicts_.push_back(verdict);
+}
+
+bool Unfolding::write(const char* bytes, uint32_t length) {
+    if (bytes == kernel_joiner) {
+        writer_.joiner();
+        return writer_.ok();
+    }
+    if (explain_ && margin_due_) margin();
+    for (const Slot& slot : ring_) {
+        const char* view = slot.view.bytes;
+        if (view && bytes >= view && bytes < view + slot.view.length) {
+            uint32_t from = static_cast<uint32_t>(bytes - view);
+            write_piece(slot, from, from + length);
+            return writer_.ok();
+        }
+    }
+    if (length == 1 && bytes[0] == '\n') {
+        writer_.line_end();
+        margin_due_ = true;
+    } else {
+        writer_.piece(bytes, length, IsoSet::ascii);
+    }
+    return writer_.ok();
+}
+
+void Unfolding::write_piece(const Slot& slot, uint32_t from, uint32_t to) {
+    LinePlace start = place(slot, from, true);
+    LinePlace end = place(slot, to, false);
+    if (end.offset > start.offset)
+        writer_.piece(slot.line.data() + start.offset, end.offset - start.offset, start.state);
+}
+
+// The place in the original line of an offset in its CP932 form. The driver
+// writes from the line's start or its body's start, up to the line's end or
+// its body's end; any other offset is found by reading the line again.
+LinePlace Unfolding::place(const Slot& slot, uint32_t view_offset, bool start) {
+    const KernelView& v = slot.view;
+    if (v.identical) return {view_offset, v.start.state};
+    if (view_offset == 0) return v.start;
+    if (view_offset == v.length) return v.end;
+    if (start && view_offset == v.view_body_start) return v.body_start;
+    if (!start && view_offset == v.view_body_end) return v.body_end;
+    return decoder_.locate(slot.line.data(), static_cast<uint32_t>(slot.line.size()), v.start.state,
+                           view_offset);
+}
+
+void Unfolding::margin() {
+    int32_t verdict = ZEMRAK_VERDICT_HARD;
+    if (!first_margin_ && !verdicts_.empty()) {
+        verdict = verdicts_.front();
+        verdicts_.pop_front();
+    }
+    first_margin_ = false;
+    margin_due_ = false;
+    char text[32];
+    int n = std::snprintf(text, sizeof text, "%-9s| ", verdict_name(verdict));
+    writer_.ascii(text, static_cast<uint32_t>(n));
+}
+
+} // namespace
+
+const char* verdict_name(int verdict) {
+    switch (verdict) {
+    case ZEMRAK_VERDICT_HARD:
+        return "HARD";
+    case ZEMRAK_VERDICT_PLAIN:
+        return "PLAIN";
+    case ZEMRAK_VERDICT_COMPLETE:
+        return "COMPLETE";
+    case ZEMRAK_VERDICT_STRUCTURE:
+        return "STRUCTURE";
+    case ZEMRAK_VERDICT_JOIN:
+        return "JOIN";
+    default:
+        return "?";
+    }
+}
+
+UnfoldResult unfold(int fd, OutputStream& out, const UnfoldSettings& settings) {
+    UnfoldResult result;
+    LineReader reader(fd);
+    result.encoding = settings.encoding;
+    if (result.encoding == Encoding::auto_detect) {
+        size_t n = reader.peek(detection_prefix);
+        result.encoding = detect_encoding(reader.buffered(), n);
+    }
+    std::vector<JoinerRun> joiner;
+    if (!encode_joiner(settings.joiner, result.encoding, joiner)) {
+        result.error = UnfoldError::joiner;
+        return result;
+    }
+    TextWriter writer(out, result.encoding == Encoding::iso_2022_jp, std::move(joiner));
+    Unfolding unfolding(reader, result.encoding, writer, settings.explain);
+    if (settings.mail) unfolding.pass_header();
+    result.error = unfolding.unfold_body();
+    if (!writer.finish() && result.error == UnfoldError::none) result.error = UnfoldError::write;
+    if (result.error == UnfoldError::none && reader.error() != 0) {
+        result.error = UnfoldError::read;
+        result.read_errno = reader.error();
+    }
+    return result;
+}

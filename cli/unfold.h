@@ -1,0 +1,38 @@
+// Unfolds one text read from a file descriptor: line by line through the
+// kernel and the join driver, writing the joined text in the input's
+// encoding. Memory is bounded by the longest line.
+#ifndef ZEMRAK_CLI_UNFOLD_H
+#define ZEMRAK_CLI_UNFOLD_H
+
+#include "encoding.h"
+#include "output_stream.h"
+
+#include <string>
+
+struct UnfoldSettings {
+    Encoding encoding = Encoding::auto_detect;
+    std::string joiner = "\xE2\x80\x90"; // in UTF-8; written in the text's encoding
+    bool mail = false;                   // pass the header block through, unfold the body
+    bool explain = false;                // show every break's verdict instead of joining
+};
+
+enum class UnfoldError {
+    none,
+    read,   // the input could not be read (what was read is written)
+    write,  // the output failed; OutputStream::error() tells why
+    kernel, // the kernel gave no handle or refused a line
+    joiner, // the joiner has no form in the text's encoding
+};
+
+struct UnfoldResult {
+    UnfoldError error = UnfoldError::none;
+    int read_errno = 0;
+    Encoding encoding = Encoding::auto_detect; // the encoding used
+};
+
+UnfoldResult unfold(int fd, OutputStream& out, const UnfoldSettings& settings);
+
+// Margin names of the verdicts: HARD, PLAIN, COMPLETE, STRUCTURE, JOIN.
+const char* verdict_name(int verdict);
+
+#endif
