@@ -1,3 +1,152 @@
+// The four oldest lines: confirmed list items, changes of indentation next to
+// the line about to be decided, and lines that look complete.
+#include "line_terms.h"
 #include "rules.h"
 
-void paragraph_rules(Unfolder*) {}
+namespace {
+
+// Line k of the window (0 the oldest) and the record of the break before it.
+struct Window {
+    const ParseResult* line[4];
+    DecisionRecord* d[4];
+};
+
+bool was_joined(const DecisionRecord& d) {
+    return (d.verdict & VERDICT_JOIN_BIT) != 0;
+}
+
+bool is_decided(const DecisionRecord& d) {
+    return d.first_line == 1 || d.structural == 1;
+}
+
+// Line 3 and line k look alike as items: same kind of quotation, both marked
+// or both unmarked.
+bool alike_items(const Window& w, int k) {
+    return quote_group(*w.line[3]) == quote_group(*w.line[k]) &&
+           same_marking(*w.line[3], *w.line[k]);
+}
+
+// An item score above 1 confirms line 3 as an item start; a scored line one
+// or two lines before it that looks alike confirms both.
+void confirm_items(Window& w) {
+    DecisionRecord& d1 = *w.d[1];
+    DecisionRecord& d2 = *w.d[2];
+    DecisionRecord& d3 = *w.d[3];
+    if (d3.item_score == 0) return;
+    if (d3.item_score > 1) d3.item_start = 1;
+    if (is_decided(d3)) return;
+    if (d2.item_score != 0 && alike_items(w, 2)) {
+        d3.item_start = 2;
+        d2.item_start = 2;
+    }
+    if (!is_decided(d2) && d1.item_score != 0 && alike_items(w, 1)) {
+        d3.item_start = 2;
+        d1.item_start = 2;
+    }
+}
+
+void keep_item_starts(Window& w) {
+    for (int k = 1; k <= 3; ++k) {
+        if (w.d[k]->item_start != 0) {
+            w.d[k]->kept_by_start = 1;
+            w.d[k]->structural = 1;
+        }
+    }
+}
+
+// Lines 0 and 1 at one indentation with line 2 outdented: one of the two
+// breaks ends a block. A long line 0 over a short line 1 ends it before line
+// 2; otherwise the endings decide.
+void outdent_after_pair(Window& w) {
+    const ParseResult& l0 = *w.line[0];
+    const ParseResult& l1 = *w.line[1];
+    const ParseResult& l2 = *w.line[2];
+    if (right_edge(l0) > right_edge(l1) + 6) {
+        w.d[2]->structural = 1;
+        return;
+    }
+    const bool m1 = has_closing_end(l0);
+    const bool m2 = !has_closing_end(l1);
+    const bool m3 =
+        (!is_decided(*w.d[3]) && right_edge(l1) <= right_edge(l2) + 6) || has_closing_end(l2);
+    if (at_least_two(m1, m2, m3))
+        w.d[1]->structural = 1;
+    else
+        w.d[2]->structural = 1;
+}
+
+// How the indentation changes at lines 1 and 2; the first case that applies.
+void indentation_cases(Window& w) {
+    const DecisionRecord& d0 = *w.d[0];
+    DecisionRecord& d1 = *w.d[1];
+    DecisionRecord& d2 = *w.d[2];
+    if (d1.indent_delta > 0 && d0.kept_by_start == 0) {
+        d1.structural = 1;
+    } else if (d0.item_start != 0 && w.line[0]->marker_class != 0) {
+        // A hanging item body: deeper after the marked line, then back out.
+        if (d1.indent_delta >= 8 && d2.indent_delta <= -6)
+            d2.structural = 1;
+        else if (right_edge(*w.line[0]) > right_edge(*w.line[1]) + 6 && d2.indent_delta != 0)
+            d1.structural = 1;
+    } else if (d1.indent_delta == 0 && d2.indent_delta < 0) {
+        outdent_after_pair(w);
+    } else if (d1.indent_delta < 0 && d2.indent_delta < 0) {
+        d1.structural = 1;
+    }
+}
+
+// Returns false when the pass stops here.
+bool indentation_at_line1(Window& w) {
+    const DecisionRecord& d0 = *w.d[0];
+    DecisionRecord& d1 = *w.d[1];
+    if (is_decided(d1) || quoted_at_column0(*w.line[1])) return false;
+    if (was_joined(d0) && d1.indent_delta != 0) {
+        d1.structural = 1;
+    } else if (!is_decided(*w.d[2])) {
+        indentation_cases(w);
+    }
+    return d1.structural == 0;
+}
+
+// Line 0 ended a paragraph of its own and line 1 does not follow on from it.
+bool early_stop(const Window& w) {
+    const DecisionRecord& d0 = *w.d[0];
+    return !was_joined(d0) && d0.prev_complete == 0 &&
+           (d0.kept_by_start == 1 || w.d[1]->indent_delta != 0);
+}
+
+// Short lines and lines that end like their neighbours are complete.
+void complete_lines(Window& w) {
+    DecisionRecord& d0 = *w.d[0];
+    const ParseResult& l0 = *w.line[0];
+    const ParseResult& l1 = *w.line[1];
+    const ParseResult& l2 = *w.line[2];
+    if (is_decided(d0)) d0.prev_complete = 0;
+    if (is_decided(*w.d[2])) {
+        if (w.d[2]->first_line == 1 && d0.first_line == 1) return;
+        if (early_stop(w)) return;
+        if (right_edge(l1) > right_edge(l0) + 6) w.d[1]->prev_complete = 1;
+        return;
+    }
+    if (early_stop(w)) return;
+    if (right_edge(l1) > right_edge(l0) + 6) w.d[1]->prev_complete = 1;
+    if (right_edge(l0) > right_edge(l1) + 6 && !quoted_at_column0(l2)) w.d[2]->prev_complete = 1;
+    if (has_closing_end(l0) && has_closing_end(l1) && has_closing_end(l2)) {
+        w.d[1]->prev_complete = 1;
+        w.d[2]->prev_complete = 1;
+        w.d[3]->prev_complete = 1;
+    }
+}
+
+} // namespace
+
+void paragraph_rules(Unfolder* u) {
+    Window w{};
+    for (int k = 0; k < 4; ++k) {
+        w.line[k] = u->parse[k];
+        w.d[k] = u->decisions[k];
+    }
+    confirm_items(w);
+    keep_item_starts(w);
+    if (indentation_at_line1(w)) complete_lines(w);
+}

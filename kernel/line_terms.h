@@ -1,0 +1,69 @@
+// Terms the rule passes use to talk about a line: derived from its
+// ParseResult, never from the text.
+#ifndef ZEMRAK_LINE_TERMS_H
+#define ZEMRAK_LINE_TERMS_H
+
+#include "records.h"
+#include "text.h"
+
+#include <cstdint>
+
+// The display column just past the body.
+inline int32_t right_edge(const ParseResult& r) {
+    return r.body_column + r.body_width;
+}
+
+// The body begins with a bracket whose partner is found later on the line.
+inline bool starts_with_group(const ParseResult& r) {
+    return r.first_close_at != 0;
+}
+
+// The body ends with a bracket whose partner is found earlier on the line.
+inline bool ends_with_group(const ParseResult& r) {
+    return r.last_open_at != 0;
+}
+
+// The body ends the way a sentence or a bracketed aside ends.
+inline bool has_closing_end(const ParseResult& r) {
+    return r.last_is_punct == 1 || r.last_open_at != 0;
+}
+
+// A mail quotation mark at the very left edge.
+inline bool quoted_at_column0(const ParseResult& r) {
+    return r.body_column == 0 && r.first_is_quote == 1;
+}
+
+// Quote classes 1 and 2 (bracket quotes) and 3 and 4 (separators) pair up.
+inline int32_t quote_group(const ParseResult& r) {
+    return (r.quote_class + 1) / 2;
+}
+
+// No list marker, no closing bracket group, no punctuation after the first
+// character and no separator: a name, an address, a title.
+inline bool is_plain(const ParseResult& r) {
+    return r.marker_class == 0 && r.last_open_at == 0 && r.punct_at == 0 && r.separator_pos == 0;
+}
+
+// Both lines carry a list marker, or neither does.
+inline bool same_marking(const ParseResult& a, const ParseResult& b) {
+    return (a.marker_class == 0) == (b.marker_class == 0);
+}
+
+// A character buffer that holds one control byte.
+inline bool is_control_char(const char* s) {
+    return byte_length(s) == 1 && is_control(static_cast<unsigned char>(s[0])) != 0;
+}
+
+inline bool is_one_byte(const char* s) {
+    return byte_length(s) == 1;
+}
+inline bool is_multibyte(const char* s) {
+    return byte_length(s) > 1;
+}
+
+// Three pieces of evidence count when any two of them hold.
+inline bool at_least_two(bool a, bool b, bool c) {
+    return int(a) + int(b) + int(c) >= 2;
+}
+
+#endif
