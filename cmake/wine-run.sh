@@ -1,7 +1,34 @@
 #!/bin/sh
-# Runs a Windows test program under wine64 with ANSI code page 932.
-# WINEPREFIX defaults to a prefix beside the build tree's tests.
+# Runs Windows test programs under wine64 with the Japanese locale, so the
+# ANSI code page is 932, quietly and without any window or dialog.
+#
+#   wine-run.sh PROGRAM [ARG...]  run one program (CTest's emulator)
+#   wine-run.sh --start           create the prefix if needed and keep one
+#                                 wineserver alive, so each run starts fast
+#   wine-run.sh --stop            end that wineserver
+#
+# The prefix is $ZEMRAK_WINEPREFIX, or $WINEPREFIX, or ~/.wine-zemrak.
 : "${WINEPREFIX:=${ZEMRAK_WINEPREFIX:-$HOME/.wine-zemrak}}"
 export WINEPREFIX
-export LC_ALL=ja_JP.UTF-8 WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
-exec /usr/lib/wine/wine64 "$@"
+export LC_ALL=ja_JP.UTF-8 WINEDEBUG=-all
+# No Mono or Gecko installers, no menu entries, and no debugger dialog when a
+# test crashes: the program just ends with an error.
+export WINEDLLOVERRIDES="mscoree,mshtml=;winemenubuilder.exe,winedbg.exe=d"
+unset DISPLAY WAYLAND_DISPLAY
+wine=/usr/lib/wine
+
+case "${1:-}" in
+--start)
+  if [ ! -f "$WINEPREFIX/system.reg" ]; then
+    "$wine/wine64" wineboot --init >/dev/null 2>&1
+    "$wine/wineserver" -w # the prefix is complete once its server has ended
+  fi
+  # Fails harmlessly when a server for the prefix is running already.
+  "$wine/wineserver" -p 2>/dev/null
+  exit 0
+  ;;
+--stop)
+  exec "$wine/wineserver" -k
+  ;;
+esac
+exec "$wine/wine64" "$@"
