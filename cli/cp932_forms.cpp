@@ -28,7 +28,7 @@ size_t utf8_bytes(uint32_t code_point, char* out) {
 } // namespace
 
 Cp932Forms::~Cp932Forms() {
-    for (Table* table : {&unicode_, &euc_, &euc_0212_})
+    for (Table* table : {&unicode_, &euc_, &euc_0212_, &jisx0213_, &jisx0213_2_})
         if (table->cd != no_cd) iconv_close(table->cd);
 }
 
@@ -72,6 +72,15 @@ uint16_t Cp932Forms::of_euc(const uint8_t* bytes, uint32_t length) {
     if (length == 3 && bytes[0] == 0x8F)
         return look_up(euc_0212_, static_cast<uint32_t>(bytes[1] << 8 | bytes[2]), text, 3);
     if (length == 2) return look_up(euc_, static_cast<uint32_t>(bytes[0] << 8 | bytes[1]), text, 2);
+    return no_form;
+}
+
+uint16_t Cp932Forms::of_jisx0213(const uint8_t* bytes, uint32_t length) {
+    const char* text = reinterpret_cast<const char*>(bytes);
+    if (length == 3 && bytes[0] == 0x8F)
+        return look_up(jisx0213_2_, static_cast<uint32_t>(bytes[1] << 8 | bytes[2]), text, 3);
+    if (length == 2)
+        return look_up(jisx0213_, static_cast<uint32_t>(bytes[0] << 8 | bytes[1]), text, 2);
     return no_form;
 }
 

@@ -24,6 +24,9 @@ class Cp932Forms {
     // An EUC-JP character: two bytes of 0xA1-0xFE, 0x8E and a kana byte, or
     // 0x8F and two bytes (JIS X 0212).
     uint16_t of_euc(const uint8_t* bytes, uint32_t length);
+    // A JIS X 0213 character in its EUC form: two bytes (plane 1), or 0x8F
+    // and two bytes (plane 2).
+    uint16_t of_jisx0213(const uint8_t* bytes, uint32_t length);
 
   private:
     struct Table {
@@ -37,6 +40,8 @@ class Cp932Forms {
     Table unicode_{"UTF-8"};
     Table euc_{"EUC-JP-MS"};
     Table euc_0212_{"EUC-JP-MS"};
+    Table jisx0213_{"EUC-JISX0213"};
+    Table jisx0213_2_{"EUC-JISX0213"};
 };
 
 // Converts a whole text with iconv; false when it has a character that the

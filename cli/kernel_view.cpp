@@ -76,14 +76,20 @@ LineDecoder::Unit LineDecoder::iso_unit(const uint8_t* bytes, uint32_t length, I
         return from_code(1, forms_.of_euc(euc, 2));
     }
     if (length < 2 || !in_range(bytes[1], 0x21, 0x7E)) return {1, 1, {undecodable_byte, 0}};
+    // A double-byte character is looked up in its EUC form.
     uint8_t row = static_cast<uint8_t>(b | 0x80), cell = static_cast<uint8_t>(bytes[1] | 0x80);
-    if (state == IsoSet::jisx0213_2) return from_code(2, Cp932Forms::no_form);
-    if (state == IsoSet::jisx0212) {
-        uint8_t euc[3] = {0x8F, row, cell};
-        return from_code(2, forms_.of_euc(euc, 3));
+    uint8_t plane1[2] = {row, cell}, plane2[3] = {0x8F, row, cell};
+    switch (state) {
+    case IsoSet::jisx0212:
+        return from_code(2, forms_.of_euc(plane2, 3));
+    case IsoSet::jisx0213_1:
+    case IsoSet::jisx0213_1b:
+        return from_code(2, forms_.of_jisx0213(plane1, 2));
+    case IsoSet::jisx0213_2:
+        return from_code(2, forms_.of_jisx0213(plane2, 3));
+    default:
+        return from_code(2, forms_.of_euc(plane1, 2));
     }
-    uint8_t euc[2] = {row, cell};
-    return from_code(2, forms_.of_euc(euc, 2));
 }
 
 LineDecoder::Unit LineDecoder::next(const char* bytes, uint32_t length, IsoSet& state) {

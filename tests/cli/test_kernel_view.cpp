@@ -1,0 +1,175 @@
+// The CP932 form the kernel judges, and where each line's body lies in it and
+// in the original bytes.
+#include "cp932_forms.h"
+#include "kernel_view.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+const char* iconv_name(Encoding e) {
+    switch (e) {
+    case Encoding::cp932:
+        return "CP932";
+    case Encoding::euc_jp:
+        return "EUC-JP-MS";
+    case Encoding::iso_2022_jp:
+        return "ISO-2022-JP-3"; // kana and NEC symbols too
+    default:
+        return "UTF-8";
+    }
+}
+
+std::string encode(const std::string& utf8, Encoding e) {
+    std::string out;
+    EXPECT_TRUE(convert_text(utf8, "UTF-8", iconv_name(e), out)) << utf8;
+    return out;
+}
+
+const Encoding converted[] = {Encoding::utf_8, Encoding::euc_jp, Encoding::iso_2022_jp};
+
+// Lines whose characters all have a CP932 form: the kernel sees exactly the
+// CP932 text, and the body's ends fall on the same characters.
+struct ViewCase {
+    const char* utf8;
+    uint32_t lead_chars; // blanks before the body
+    uint32_t body_chars;
+};
+
+const ViewCase view_cases[] = {
+    {"文章です。", 0, 5},
+    {"　　字下げした行", 2, 6},
+    {" \t 混在 した空白　 ", 3, 7},
+    {"ｱｲｳ half-width kana", 0, 19},
+    {"①②③ ～ ＼", 0, 7},
+    {"", 0, 0},
+    {"　  ", 0, 0},
+};
+
+// The first n characters of a UTF-8 text.
+std::string utf8_prefix(const std::string& text, uint32_t n) {
+    size_t i = 0;
+    for (uint32_t k = 0; k < n && i < text.size(); ++k) {
+        ++i;
+        while (i < text.size() && (static_cast<uint8_t>(text[i]) & 0xC0) == 0x80)
+            ++i;
+    }
+    return text.substr(0, i);
+}
+
+// Original bytes read in the given shift state, back in UTF-8.
+std::string decode(const std::string& bytes, Encoding e, IsoSet state) {
+    std::string in = e == Encoding::iso_2022_jp ? designation(state) + bytes + "\x1b(B" : bytes;
+    std::string out;
+    EXPECT_TRUE(convert_text(in, iconv_name(e), "UTF-8", out));
+    return out;
+}
+
+TEST(KernelView, ConvertedLinesShowTheKernelTheirCpNineThreeTwoForm) {
+    Cp932Forms forms;
+    for (Encoding e : converted) {
+        for (const ViewCase& c : view_cases) {
+            SCOPED_TRACE(std::string(iconv_name(e)) + ": " + c.utf8);
+            LineDecoder decoder(e, forms);
+            std::string line = encode(c.utf8, e);
+            KernelView view;
+            decoder.view(line.data(), static_cast<uint32_t>(line.size()), view);
+            std::string expected = encode(c.utf8, Encoding::cp932);
+            EXPECT_EQ(std::string(view.bytes, view.length), expected);
+            if (c.body_chars == 0) continue;
+            std::string lead = utf8_prefix(c.utf8, c.lead_chars);
+            std::string through_body = utf8_prefix(c.utf8, c.lead_chars + c.body_chars);
+            EXPECT_EQ(view.view_body_start, encode(lead, Encoding::cp932).size());
+            EXPECT_EQ(view.view_body_end, encode(through_body, Encoding::cp932).size());
+            std::string body =
+                line.substr(view.body_start.offset, view.body_end.offset - view.body_start.offset);
+            EXPECT_EQ(decode(body, e, view.body_start.state), through_body.substr(lead.size()));
+        }
+    }
+}
+
+// Characters without a CP932 form and bytes that do not decode.
+struct OddCase {
+    Encoding encoding;
+    const char* line;
+    const char* expected_view;
+};
+
+const OddCase odd_cases[] = {
+    {Encoding::utf_8,
+     "a\xF0\x9F\x98\x80"
+     "b",
+     "a\x88\x9F"
+     "b"},                                                       // emoji: neutral kanji
+    {Encoding::utf_8, "\xC3\xA9t\xC3\xA9", "\x88\x9Ft\x88\x9F"}, // é has no CP932 form
+    {Encoding::utf_8,
+     "a\xFF"
+     "b",
+     "a\xFF"
+     "b"}, // undecodable byte
+    {Encoding::utf_8,
+     "\xE3\x81"
+     "b",
+     "\xFF\xFF"
+     "b"},                                              // cut sequence: each byte
+    {Encoding::utf_8, "\xC0\xAF", "\xFF\xFF"},          // overlong
+    {Encoding::utf_8, "\xED\xA0\x80", "\xFF\xFF\xFF"},  // surrogate
+    {Encoding::utf_8, "\xEF\xBB\xBFtext", "text"},      // byte order mark
+    {Encoding::euc_jp, "\xA4\xA2\xA4", "\x82\xA0\xFF"}, // lone lead byte at the end
+    {Encoding::euc_jp, "\x80z", "\xFFz"},
+    {Encoding::iso_2022_jp, "\x1b$B$\"\x1b(B", "\x82\xA0"}, // designations vanish
+    {Encoding::iso_2022_jp, "\x1b$B$\"$", "\x82\xA0\xFF"},  // half a character
+    {Encoding::iso_2022_jp,
+     "a\xB1"
+     "b",
+     "a\xFF"
+     "b"},                                                               // 8-bit byte
+    {Encoding::iso_2022_jp, "\x1b(I1\x1b(B", "\xB1"},                    // JIS X 0201 katakana
+    {Encoding::iso_2022_jp, "\x1b$B$\" $\"\x1b(B", "\x82\xA0 \x82\xA0"}, // space in any state
+    {Encoding::cp932, "\x82\xA0\xFF\x81", "\x82\xA0\xFF\x81"},           // CP932: as it is
+};
+
+TEST(KernelView, OddCharactersKeepTheirPlaceAsNeutralOrInvalidBytes) {
+    Cp932Forms forms;
+    for (const OddCase& c : odd_cases) {
+        LineDecoder decoder(c.encoding, forms);
+        std::string line = c.line;
+        KernelView view;
+        decoder.view(line.data(), static_cast<uint32_t>(line.size()), view);
+        EXPECT_EQ(std::string(view.bytes, view.length), std::string(c.expected_view)) << c.line;
+    }
+}
+
+TEST(KernelView, IsoTwoThousandTwentyTwoStateCarriesAcrossLines) {
+    Cp932Forms forms;
+    LineDecoder decoder(Encoding::iso_2022_jp, forms);
+    std::string first = "\x1b$B$\"", second = "$$\x1b(B";
+    KernelView a, b;
+    decoder.view(first.data(), static_cast<uint32_t>(first.size()), a);
+    decoder.view(second.data(), static_cast<uint32_t>(second.size()), b);
+    EXPECT_EQ(std::string(b.bytes, b.length), "\x82\xA2");
+    EXPECT_EQ(b.start.state, IsoSet::jis_1983);
+    EXPECT_EQ(b.end.state, IsoSet::ascii);
+}
+
+// The places of the body's ends in the original bytes, with the shift state
+// there: designations before the body's first character and after its last
+// belong to neither end.
+TEST(KernelView, BodyEndsSkipDesignationsAndBlanks) {
+    Cp932Forms forms;
+    LineDecoder decoder(Encoding::iso_2022_jp, forms);
+    std::string line = "  \x1b$B!!$\"$$!!\x1b(B ";
+    KernelView v;
+    decoder.view(line.data(), static_cast<uint32_t>(line.size()), v);
+    EXPECT_EQ(std::string(v.bytes, v.length), "  \x81\x40\x82\xA0\x82\xA2\x81\x40 ");
+    EXPECT_EQ(v.view_body_start, 4u);
+    EXPECT_EQ(v.view_body_end, 8u);
+    EXPECT_EQ(v.body_start.offset, 7u);
+    EXPECT_EQ(v.body_start.state, IsoSet::jis_1983);
+    EXPECT_EQ(v.body_end.offset, 11u);
+    EXPECT_EQ(v.body_end.state, IsoSet::jis_1983);
+    LinePlace p = decoder.locate(line.data(), static_cast<uint32_t>(line.size()), IsoSet::ascii, 4);
+    EXPECT_EQ(p.offset, 7u);
+}
+
+} // namespace
