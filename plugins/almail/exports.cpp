@@ -1,0 +1,33 @@
+// The functions the host calls, exported by undecorated name and fixed
+// ordinal (zemrakAL.def).
+#include "commands.h"
+#include "host_api.h"
+#include "menu.h"
+#include "strings.h"
+
+#include <windows.h>
+
+extern "C" {
+
+const char* WINAPI APCGetPlugName() {
+    return kPluginName;
+}
+
+int WINAPI APCVersionInfo(HWND owner) {
+    return MessageBoxA(owner, kVersionText, kVersionCaption, MB_OK);
+}
+
+int WINAPI APCStartUp(LPARAM) {
+    reset_display_mode();
+    return 1;
+}
+
+void WINAPI APCViewInitMenu(LPARAM, HMENU menu, int code) {
+    init_viewer_menu(menu, code);
+}
+
+void WINAPI APCViewLoadMail(ViewerHandle viewer, LPARAM, LPARAM) {
+    convert_on_load(viewer);
+}
+
+} // extern "C"
