@@ -65,4 +65,19 @@ TEST_F(Exports, NullLineIsAnEmptyLineWhateverItsLength) {
     zemrak_close(u);
 }
 
+TEST_F(Exports, LengthsFollowTheirLineToTheOldestSlot) {
+    Unfolder* u = open();
+    ASSERT_EQ(zemrak_end_config(u), 4);
+    zemrak_preread(u, "  abc ", 6);
+    const int32_t expected[] = {2, 3, 1}; // lead, body, trail
+    for (int32_t selector : {1, 2, 3})
+        EXPECT_EQ(zemrak_getparseresult(u, 4, selector), expected[selector - 1]);
+    for (int i = 0; i < 3; ++i)
+        zemrak_preread(u, "next", 4);
+    zemrak_decision(u, nullptr, 0);
+    for (int32_t selector : {1, 2, 3})
+        EXPECT_EQ(zemrak_getparseresult(u, 0, selector), expected[selector - 1]);
+    zemrak_close(u);
+}
+
 } // namespace
