@@ -6,8 +6,8 @@
 #include "text_writer.h"
 #include "zemrak.h"
 
+#include <array>
 #include <cstdio>
-#include <deque>
 #include <memory>
 #include <vector>
 
@@ -82,7 +82,8 @@ class Unfolding {
     // --explain: the first line's margin, then one verdict per further line.
     bool margin_due_ = true;
     bool first_margin_ = true;
-    std::deque<int32_t> verdicts_;
+    std::array<int32_t, 8> verdicts_{}; // a small ring: the driver is a line ahead at most
+    uint32_t verdict_head_ = 0, verdict_count_ = 0;
 };
 
 void Unfolding::pass_header() {
@@ -137,7 +138,9 @@ bool Unfolding::sink_write(void* context, const char* bytes, uint32_t length) {
 }
 
 void Unfolding::record_verdict(void* context, int32_t verdict) {
-    static_cast<Unfolding*>(context)->verdicts_.push_back(verdict);
+    Unfolding& self = *static_cast<Unfolding*>(context);
+    if (self.verdict_count_ == self.verdicts_.size()) return; // never more than one waits
+    self.verdicts_[(self.verdict_head_ + self.verdict_count_++) % self.verdicts_.size()] = verdict;
 }
 
 bool Unfolding::write(const char* bytes, uint32_t length) {
@@ -186,9 +189,10 @@ LinePlace Unfolding::place(const Slot& slot, uint32_t view_offset, bool start) {
 
 void Unfolding::margin() {
     int32_t verdict = ZEMRAK_VERDICT_HARD;
-    if (!first_margin_ && !verdicts_.empty()) {
-        verdict = verdicts_.front();
-        verdicts_.pop_front();
+    if (!first_margin_ && verdict_count_ > 0) {
+        verdict = verdicts_[verdict_head_];
+        verdict_head_ = (verdict_head_ + 1) % verdicts_.size();
+        --verdict_count_;
     }
     first_margin_ = false;
     margin_due_ = false;
