@@ -1,0 +1,37 @@
+// The join driver over the corpus on the linked kernel, its output written to
+// a sink that only counts.
+#include "corpus.h"
+#include "line_joiner.h"
+
+#include <benchmark/benchmark.h>
+
+#include <vector>
+
+namespace {
+
+bool count_bytes(void* context, const char*, uint32_t length) {
+    *static_cast<uint64_t*>(context) += length;
+    return true;
+}
+
+void BM_LineJoiner(benchmark::State& state) {
+    const Corpus& corpus = load_corpus(corpus_path());
+    for (auto _ : state) {
+        Unfolder* u = zemrak_open();
+        int32_t count = zemrak_end_config(u);
+        std::vector<LineView> window(LineJoiner::window_entries(count));
+        uint64_t written = 0;
+        LineJoiner joiner(u, count, window.data(), JoinSink{&written, count_bytes}, JoinOptions{});
+        for (const CorpusLine& line : corpus.lines)
+            joiner.push(line.bytes, line.length);
+        joiner.finish();
+        benchmark::DoNotOptimize(written);
+        zemrak_close(u);
+    }
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * corpus.text.size()));
+    state.counters["lines"] = benchmark::Counter(
+        static_cast<double>(state.iterations() * corpus.lines.size()), benchmark::Counter::kIsRate);
+}
+BENCHMARK(BM_LineJoiner)->Unit(benchmark::kMillisecond);
+
+} // namespace
