@@ -1,0 +1,87 @@
+# Release packages, named after the release (major.minor, e.g. 2.1):
+#
+#   32-bit Windows build:  cmake --build <build> --target win32-zip
+#       zemrak-2.1-win32.zip: the three DLLs, a Japanese read-me in
+#       Shift-JIS with CRLF line ends, and the licence.
+#   Linux build:           cmake --build <build> --target package
+#       zemrak_2.1_<arch>.deb: everything `cmake --install` puts in place
+#       (the filter, the library, its header, pkg-config file, CMake package
+#       and man page) plus the licence and the change log;
+#                          cmake --build <build> --target package_source
+#       zemrak-2.1.tar.gz: the source tree without build trees and .git.
+set(ZEMRAK_RELEASE ${PROJECT_VERSION_MAJOR}.${PROJECT_VERSION_MINOR})
+set(ZEMRAK_PACKAGING_DIR ${PROJECT_SOURCE_DIR}/packaging)
+
+if(WIN32)
+  # Only the 32-bit DLLs are shipped; the 64-bit build exists for the tests.
+  if(NOT CMAKE_SIZEOF_VOID_P EQUAL 4 OR NOT TARGET zemrakAL OR NOT TARGET zemrakB2)
+    return()
+  endif()
+  find_program(ZEMRAK_ICONV iconv)
+  set(zip_name zemrak-${ZEMRAK_RELEASE}-win32)
+  set(zip_file ${CMAKE_BINARY_DIR}/${zip_name}.zip)
+  add_custom_command(OUTPUT ${zip_file}
+    COMMAND ${CMAKE_COMMAND}
+            -DNAME=${zip_name}
+            -DZIP=${zip_file}
+            -DSTAGE=${CMAKE_CURRENT_BINARY_DIR}/win32-zip
+            "-DDLLS=$<TARGET_FILE:zemrak>;$<TARGET_FILE:zemrakAL>;$<TARGET_FILE:zemrakB2>"
+            -DREADME=${ZEMRAK_PACKAGING_DIR}/readme.ja.txt
+            -DLICENSE=${PROJECT_SOURCE_DIR}/LICENSE
+            -DICONV=${ZEMRAK_ICONV}
+            -DSTRIP=${CMAKE_STRIP}
+            -P ${ZEMRAK_PACKAGING_DIR}/win32_zip.cmake
+    DEPENDS zemrak zemrakAL zemrakB2
+            ${ZEMRAK_PACKAGING_DIR}/win32_zip.cmake
+            ${ZEMRAK_PACKAGING_DIR}/readme.ja.txt
+            ${PROJECT_SOURCE_DIR}/LICENSE
+    COMMENT "Packing ${zip_name}.zip"
+    VERBATIM)
+  add_custom_target(win32-zip DEPENDS ${zip_file})
+  return()
+endif()
+
+include(GNUInstallDirs)
+install(FILES LICENSE CHANGELOG.md DESTINATION ${CMAKE_INSTALL_DOCDIR})
+
+set(CPACK_PACKAGE_NAME zemrak)
+set(CPACK_PACKAGE_VERSION ${ZEMRAK_RELEASE})
+set(CPACK_PACKAGE_VENDOR "Project ZEMRAK, japan")
+set(CPACK_PACKAGE_CONTACT
+  "zemrak maintainers <maintainers@users.noreply.c-seed-2aa9a4c8.example>")
+set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "joins the soft-wrapped lines of Japanese mail")
+set(CPACK_RESOURCE_FILE_LICENSE ${PROJECT_SOURCE_DIR}/LICENSE)
+set(CPACK_STRIP_FILES ON)
+# Write every value as it stands (the ignore patterns hold backslashes).
+set(CPACK_VERBATIM_VARIABLES ON)
+
+set(CPACK_GENERATOR DEB)
+set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
+set(CPACK_DEBIAN_PACKAGE_SECTION mail)
+# The summary line comes first, then this text; CPack indents it.
+set(CPACK_DEBIAN_PACKAGE_DESCRIPTION
+  "Mail programs fold long lines of Japanese text at a fixed width.
+zemrak-unfold judges every line break from the lines around it, joins the
+soft wraps, marking each join, and keeps the real breaks. It reads CP932,
+EUC-JP, ISO-2022-JP and UTF-8 and works as a mail reader's display filter.
+
+The package also holds the library libzemrak with its C header,
+pkg-config file and CMake package.
+")
+# dpkg-shlibdeps reads the dependencies from the binaries; the filter finds
+# its own library inside the package through its $ORIGIN run path.
+set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+
+set(CPACK_SOURCE_GENERATOR TGZ)
+set(CPACK_SOURCE_PACKAGE_FILE_NAME zemrak-${ZEMRAK_RELEASE})
+string(REGEX REPLACE "([][+.*()^$?|\\\\])" "\\\\\\1" source_regex "${PROJECT_SOURCE_DIR}")
+string(REGEX REPLACE "([][+.*()^$?|\\\\])" "\\\\\\1" binary_regex "${PROJECT_BINARY_DIR}")
+set(CPACK_SOURCE_IGNORE_FILES
+  "^${source_regex}/\\.git(/|$)"
+  "^${source_regex}/build[^/]*(/|$)"
+  "^${source_regex}/out(/|$)"
+  "^${binary_regex}(/|$)"
+  "\\.swp$"
+  "~$")
+
+include(CPack)
