@@ -51,11 +51,12 @@ if(NOT status EQUAL 0)
 endif()
 file(REMOVE ${STAGE}/readme.utf8.txt)
 
-# Fixed order and times, so the same build packs the same zip.
+# Sorted entries, all dated with the time of packing (or SOURCE_DATE_EPOCH).
 file(GLOB_RECURSE entries RELATIVE ${STAGE} ${folder}/*)
 list(SORT entries)
+string(TIMESTAMP packed "%Y-%m-%d %H:%M:%S" UTC)
 file(REMOVE ${ZIP})
 execute_process(COMMAND ${CMAKE_COMMAND} -E tar cf ${ZIP} --format=zip
-                        "--mtime=2026-12-14 00:00:00 UTC" -- ${entries}
+                        "--mtime=${packed} UTC" -- ${entries}
   WORKING_DIRECTORY ${STAGE}
   COMMAND_ERROR_IS_FATAL ANY)
