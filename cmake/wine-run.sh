@@ -25,6 +25,10 @@ case "${1:-}" in
   fi
   # Fails harmlessly when a server for the prefix is running already.
   "$wine/wineserver" -p 2>/dev/null
+  # Start Wine's own background processes now, detached from any output:
+  # started by a test instead, they would keep its output pipe open for as
+  # long as the server lives, and CTest would wait for that pipe forever.
+  "$wine/wine64" wineboot </dev/null >/dev/null 2>&1
   exit 0
   ;;
 --stop)

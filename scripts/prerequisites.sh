@@ -1,0 +1,42 @@
+# Debian packages and the locale that building and testing zemrak need.
+# Source this file and call install_prerequisites, or run it as a script.
+# Installs only what is missing; runs apt-get update only when it must install.
+
+ZEMRAK_PACKAGES=(
+  cmake g++ libgtest-dev libbenchmark-dev
+  g++-mingw-w64-i686 g++-mingw-w64-x86-64 wine64
+  locales clang libclang-rt-dev
+  zip unzip dpkg-dev file
+)
+
+missing_packages() {
+  local package
+  for package in "${ZEMRAK_PACKAGES[@]}"; do
+    dpkg -s "$package" >/dev/null 2>&1 || echo "$package"
+  done
+}
+
+install_prerequisites() {
+  local missing
+  missing=$(missing_packages)
+  if [ -n "$missing" ]; then
+    echo "Installing:" $missing
+    local sudo=
+    [ "$(id -u)" -eq 0 ] || sudo=sudo
+    $sudo apt-get update -q || return 1
+    # shellcheck disable=SC2086
+    DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -q --no-install-recommends \
+      $missing || return 1
+  fi
+  # Windows programs under Wine take their code page (932) from this locale.
+  if ! locale -a 2>/dev/null | grep -qix 'ja_JP.utf8'; then
+    echo "Generating the ja_JP.UTF-8 locale"
+    local sudo=
+    [ "$(id -u)" -eq 0 ] || sudo=sudo
+    $sudo localedef -i ja_JP -f UTF-8 ja_JP.UTF-8 || return 1
+  fi
+}
+
+if [ "${BASH_SOURCE[0]}" = "$0" ]; then
+  install_prerequisites
+fi

@@ -1,0 +1,110 @@
+#!/usr/bin/env bash
+# Builds zemrak and runs every test, one step per runner:
+#   native  the Linux build (libzemrak.so, zemrak-unfold) and its tests
+#   win64   the x86_64 Windows build, its test programs run under Wine
+#   win32   the i686 Windows build (the shipped DLLs): export/import checks
+# Installs missing Debian packages first. Prints one closing line per step
+# and exits non-zero if anything failed.
+#
+# Environment: ZEMRAK_BUILD_ROOT (build trees, default build-test/ in the
+# checkout), ZEMRAK_JOBS (parallel jobs, default 2).
+set -uo pipefail
+
+root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
+build_root=${ZEMRAK_BUILD_ROOT:-$root/build-test}
+jobs=${ZEMRAK_JOBS:-2}
+wine_run="$root/cmake/wine-run.sh"
+# A Wine prefix of this run's own, created on first use.
+export WINEPREFIX="$build_root/wine"
+source "$root/scripts/prerequisites.sh"
+
+summaries=()
+failures=0
+
+# note NAME TEXT: records the closing line of one step.
+note() {
+  summaries+=("$1: $2")
+}
+
+# build NAME [CMAKE-ARG...]: configures and builds one tree; the log goes to
+# NAME.log beside it and its end is shown when the build fails.
+build() {
+  local name=$1
+  shift
+  local dir="$build_root/$name" log="$build_root/$name.log"
+  mkdir -p "$build_root"
+  echo "== $name: building in $dir"
+  if ! { cmake -S "$root" -B "$dir" "$@" && cmake --build "$dir" -j"$jobs"; } >"$log" 2>&1; then
+    tail -n 60 "$log"
+    note "$name" "build failed (see $log)"
+    failures=$((failures + 1))
+    return 1
+  fi
+}
+
+# run_ctest NAME [CTEST-ARG...]: runs the tests of a built tree and records
+# "NAME: P passed, F failed" from CTest's own count.
+run_ctest() {
+  local name=$1
+  shift
+  local dir="$build_root/$name" out
+  echo "== $name: testing"
+  out=$(ctest --test-dir "$dir" --output-on-failure --timeout 900 "$@" 2>&1)
+  local status=$?
+  printf '%s\n' "$out"
+  local count
+  count=$(printf '%s\n' "$out" | sed -n 's/.*tests passed, \([0-9]*\) tests failed out of \([0-9]*\)/\1 \2/p' | tail -n 1)
+  if [ -z "$count" ]; then
+    note "$name" "no tests ran"
+    failures=$((failures + 1))
+    return 1
+  fi
+  local failed=${count% *} total=${count#* }
+  note "$name" "$((total - failed)) passed, $failed failed"
+  if [ "$status" -ne 0 ] || [ "$failed" -ne 0 ]; then
+    failures=$((failures + 1))
+    return 1
+  fi
+}
+
+step_native() {
+  build native && run_ctest native -j"$jobs"
+}
+
+wine_started=
+stop_wine() {
+  [ -n "$wine_started" ] && sh "$wine_run" --stop >/dev/null 2>&1
+  wine_started=
+}
+trap stop_wine EXIT
+
+step_win64() {
+  build win64 -DCMAKE_TOOLCHAIN_FILE="$root/cmake/toolchain-mingw-x86_64.cmake" || return 1
+  # One wineserver for all test programs: each run then starts in a blink.
+  sh "$wine_run" --start && wine_started=1
+  run_ctest win64 -j"$jobs"
+  local status=$?
+  stop_wine
+  return $status
+}
+
+step_win32() {
+  build win32 -DCMAKE_TOOLCHAIN_FILE="$root/cmake/toolchain-mingw-i686.cmake" &&
+    run_ctest win32 -j"$jobs"
+}
+
+main() {
+  install_prerequisites || {
+    echo "could not install the prerequisites" >&2
+    exit 1
+  }
+  local step
+  for step in native win64 win32; do
+    "step_$step"
+  done
+  echo
+  printf '%s\n' "${summaries[@]}"
+  [ "$failures" -eq 0 ]
+}
+
+main "$@"
