@@ -14,6 +14,9 @@ root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 build_root=${ZEMRAK_BUILD_ROOT:-$root/build-test}
 jobs=${ZEMRAK_JOBS:-2}
 wine_run="$root/cmake/wine-run.sh"
+# Wine keeps per-user files under HOME, which a bare CI environment may lack.
+: "${HOME:=$(getent passwd "$(id -u)" | cut -d: -f6)}"
+export HOME
 # A Wine prefix of this run's own, created on first use.
 export WINEPREFIX="$build_root/wine"
 source "$root/scripts/prerequisites.sh"
