@@ -3,6 +3,8 @@
 #   native  the Linux build (libzemrak.so, zemrak-unfold) and its tests
 #   win64   the x86_64 Windows build, its test programs run under Wine
 #   win32   the i686 Windows build (the shipped DLLs): export/import checks
+#   packages the release zip, .deb and source archive, built and checked
+#            (packaging/ci.sh)
 # Installs missing Debian packages first. Prints one closing line per step
 # and exits non-zero if anything failed.
 #
@@ -20,6 +22,7 @@ export HOME
 # A Wine prefix of this run's own, created on first use.
 export WINEPREFIX="$build_root/wine"
 source "$root/scripts/prerequisites.sh"
+source "$root/packaging/ci.sh"
 
 summaries=()
 failures=0
@@ -105,6 +108,7 @@ main() {
   for step in native win64 win32; do
     "step_$step"
   done
+  packages
   echo
   printf '%s\n' "${summaries[@]}"
   [ "$failures" -eq 0 ]
