@@ -13,32 +13,94 @@ namespace {
 // a signed 32-bit size, so longer lines cannot be copied at all.
 constexpr uint32_t MAX_COPYABLE_LENGTH = INT32_MAX - 2;
 
-struct Body {
-    const char* start;
-    const char* end; // just past the last character that is not a blank
+// Display columns beyond this are counted as this: half the 32-bit range.
+constexpr int64_t MAX_DISPLAY_COLUMN = INT32_MAX / 2;
+
+// What one walk over the characters of the scratch copy finds. The body runs
+// from the first character that is not a blank to the end of the last one.
+struct LineScan {
+    bool invalid = false;    // as copy_line judges the line
+    uint32_t body_start = 0; // byte offsets; both 0 when the line is all blank
+    uint32_t body_end = 0;
+    uint32_t lead_chars = 0;
+    uint32_t body_chars = 0;     // not counting a final lone lead byte
+    const char* last = nullptr;  // the body's last counted character
+    const char* punct = nullptr; // the first punctuation after the body's first character
 };
 
-// The body of the NUL-terminated text of the given length. For an all-blank
-// line the start lies at the end of the line and the end at its start.
-Body find_body(const char* text, uint32_t length, CharClass blanks) {
-    const char* line_end = text + length;
-    const char* start = skip_any(text, blanks);
-    if (start == nullptr) start = line_end;
+// Blanks and punctuation looked up in the load-time table, for the default
+// classes, or found by scanning the class strings, for any other.
+struct TableClasses {
+    uint16_t blank_bit;
+    uint16_t punct_bit;
+    bool blank(uint32_t code) const { return (default_class_masks.of[code] & blank_bit) != 0; }
+    bool punct(uint32_t code) const { return (default_class_masks.of[code] & punct_bit) != 0; }
+};
+struct ScannedClasses {
+    CharClass blanks;
+    CharClass punctuation;
+    bool blank(uint32_t code) const { return find_char(blanks, code) != nullptr; }
+    bool punct(uint32_t code) const { return find_char(punctuation, code) != nullptr; }
+};
 
-    // Each round steps over one run of non-blanks and the blanks after it,
-    // so every byte is visited once.
-    const char* end = text;
-    const char* position = start;
-    while (position != nullptr && *position != '\0') {
-        const char* blank = find_any(position, blanks);
-        if (blank == nullptr) {
-            end = line_end;
-            break;
+// A lead byte before the terminator is a character of one byte, never valid,
+// whose code (lead * 256) is in no class. Validity is byte_type's, read a
+// character at a time.
+template <typename Classes> LineScan scan_line(const char* text, const Classes& classes) {
+    LineScan s;
+    bool in_body = false;
+    bool ends_lone = false;
+    uint32_t chars = 0;     // characters before p
+    uint32_t end_chars = 0; // characters up to the body's end
+    uint32_t size = 0;
+    for (const char *p = text, *previous = nullptr; *p != '\0'; previous = p, p += size, ++chars) {
+        const unsigned char first = static_cast<unsigned char>(p[0]);
+        const uint8_t flags = byte_class_table[first];
+        uint32_t code = first;
+        bool lone = false;
+        size = 1;
+        if (flags & BYTE_LEAD) {
+            const unsigned char second = static_cast<unsigned char>(p[1]);
+            lone = second == 0;
+            code = first * 256u + second;
+            size = lone ? 1 : 2;
+            s.invalid |= lone || (byte_class_table[second] & BYTE_SECOND) == 0;
+        } else {
+            const bool printable = first >= 0x20 && first <= 0x7E;
+            s.invalid |= !printable && (flags & (BYTE_KATAKANA | BYTE_HALFWIDTH_PUNCT)) == 0;
         }
-        end = blank;
-        position = skip_any(blank, blanks);
+        if (in_body && s.punct == nullptr && classes.punct(code)) s.punct = p;
+        if (classes.blank(code)) continue;
+        if (!in_body) {
+            in_body = true;
+            s.body_start = static_cast<uint32_t>(p - text);
+            s.lead_chars = chars;
+        }
+        s.body_end = static_cast<uint32_t>(p - text) + size;
+        s.last = lone ? previous : p;
+        end_chars = chars + 1;
+        ends_lone = lone;
     }
-    return {start, end};
+    if (in_body) s.body_chars = end_chars - s.lead_chars - (ends_lone ? 1 : 0);
+    return s;
+}
+
+LineScan scan_line(const Unfolder* u, const char* text) {
+    const uint16_t blank_bit = class_bit(u->blanks);
+    const uint16_t punct_bit = class_bit(u->punctuation);
+    if (blank_bit != 0 && punct_bit != 0)
+        return scan_line(text, TableClasses{blank_bit, punct_bit});
+    return scan_line(text, ScannedClasses{u->blanks, u->punctuation});
+}
+
+// The line copied with every NUL replaced by 0x01 and two NULs after it.
+void copy_text(char* scratch, const char* line, uint32_t length) {
+    if (length > 0) std::memcpy(scratch, line, length);
+    char* end = scratch + length;
+    for (char* nul = scratch; (nul = static_cast<char*>(std::memchr(nul, 0, end - nul)));)
+        *nul++ = '\x01';
+    end[0] = '\0';
+    end[1] = '\0';
 }
 
 void set_char(char (&buffer)[8], const char* source) {
@@ -51,37 +113,35 @@ int32_t offset_or_zero(const char* found, const char* base) {
 }
 
 void analyze_body(const Unfolder* u, ParseResult* r, const char* text, uint32_t length,
-                  const Body& body) {
-    r->lead_len = static_cast<int32_t>(body.start - text);
-    r->body_len = static_cast<int32_t>(body.end - body.start);
+                  const LineScan& s) {
+    const char* body = text + s.body_start;
+    r->lead_len = static_cast<int32_t>(s.body_start);
+    r->body_len = static_cast<int32_t>(s.body_end - s.body_start);
     r->trail_len = static_cast<int32_t>(length) - r->lead_len - r->body_len;
 
-    r->lead_chars = static_cast<int32_t>(count_chars(text, r->lead_len));
-    r->body_chars = static_cast<int32_t>(count_chars(body.start, r->body_len));
+    r->lead_chars = static_cast<int32_t>(s.lead_chars);
+    r->body_chars = static_cast<int32_t>(s.body_chars);
 
-    r->body_column = display_columns(text, r->lead_len, u->tab_width);
-    r->body_width = display_columns(text, static_cast<uint32_t>(body.end - text), u->tab_width) -
-                    r->body_column;
+    r->body_column = display_columns(text, s.body_start, u->tab_width);
+    r->body_width = display_columns(text, s.body_end, u->tab_width) - r->body_column;
 
-    // With no counted character (a lone lead byte) the count - 1 wraps to a
-    // huge count, which stops at that byte: last_char stays empty too.
-    set_char(r->first_char, body.start);
-    set_char(r->last_char, advance_chars(body.start, static_cast<uint32_t>(r->body_chars) - 1));
+    // With no counted character (a lone lead byte) last_char stays empty too.
+    set_char(r->first_char, body);
+    set_char(r->last_char, s.body_chars != 0 ? s.last : body);
 
-    analyze_brackets(r, body.start, u->open_brackets, u->close_brackets);
+    analyze_brackets(r, body, u->open_brackets, u->close_brackets);
 
     uint32_t first = char_code(r->first_char);
     uint32_t last = char_code(r->last_char);
     r->first_is_digit = is_member(u->digits, first);
     r->last_is_digit = is_member(u->digits, last);
-    r->punct_at =
-        offset_or_zero(find_any(advance_chars(body.start, 1), u->punctuation), body.start);
+    r->punct_at = offset_or_zero(s.punct, body);
     r->last_is_punct = is_member(u->punctuation, last);
     r->first_is_quote = is_member(u->quote_marks, first);
 
-    classify_marker(u, r, body.start);
-    classify_quote(u, r, body.start);
-    detect_ornament(u, r, body.start);
+    classify_marker(u, r, body);
+    classify_quote(u, r, body);
+    detect_ornament(u, r, body);
 }
 
 } // namespace
@@ -96,12 +156,11 @@ void analyze_line(Unfolder* u, const char* line, uint32_t length) {
     char* scratch = static_cast<char*>(u->alloc(static_cast<int32_t>(length + 2)));
     if (scratch == nullptr) return;
 
-    r->invalid = copy_line(scratch, line, length);
-    scratch[length + 1] = '\0';
-
-    Body body = length > 0 ? find_body(scratch, length, u->blanks) : Body{scratch, scratch};
-    if (body.start < body.end) {
-        analyze_body(u, r, scratch, length, body);
+    copy_text(scratch, line, length);
+    LineScan scan = scan_line(u, scratch);
+    r->invalid = scan.invalid ? 1 : 0;
+    if (scan.body_start < scan.body_end) {
+        analyze_body(u, r, scratch, length, scan);
     } else {
         // Empty or all blanks: the blanks count as trailing, and every
         // other field keeps what the record held.
@@ -127,15 +186,19 @@ int32_t copy_line(char* dest, const char* line, uint32_t length) {
 }
 
 int32_t display_columns(const char* text, uint32_t n, int32_t tab_width) {
-    // Counted in 64 bits, so that a very long line of tabs cannot overflow
-    // while it is counted; the result is the low 32 bits.
-    int64_t column = 0;
-    for (uint32_t i = 0; i < n; ++i) {
+    // Every byte before the first tab is one column. Counted in 64 bits, so
+    // that a very long line of tabs cannot overflow while it is counted. The
+    // result stops at MAX_DISPLAY_COLUMN, so that the rules' sums and
+    // differences of columns stay within 32 bits.
+    const void* tab = std::memchr(text, '\t', n);
+    uint32_t i = tab != nullptr ? static_cast<uint32_t>(static_cast<const char*>(tab) - text) : n;
+    int64_t column = i;
+    for (; i < n && column < MAX_DISPLAY_COLUMN; ++i) {
         if (text[i] == '\t') {
             column = (column / tab_width + 1) * tab_width;
         } else {
             ++column;
         }
     }
-    return static_cast<int32_t>(static_cast<uint32_t>(column));
+    return static_cast<int32_t>(column < MAX_DISPLAY_COLUMN ? column : MAX_DISPLAY_COLUMN);
 }

@@ -1,4 +1,4 @@
-// The byte-class table and the byte classifier built on it.
+// The byte-class table, built while the library loads.
 #include "byte_class.h"
 #include "text.h"
 
@@ -52,24 +52,14 @@ void build_system_table() {
 }
 #endif
 
-// Fills the table while the library loads, before any export can run.
+// Fills the table, and the class tables read with it, while the library
+// loads, before any export can run.
 struct SystemTableBuilder {
-    SystemTableBuilder() { build_system_table(); }
+    SystemTableBuilder() {
+        build_system_table();
+        build_class_masks(default_class_masks);
+    }
 };
 const SystemTableBuilder system_table_builder;
 
-bool is_printable(unsigned b) {
-    return b >= 0x20 && b <= 0x7E;
-}
-
 } // namespace
-
-int32_t byte_type(int32_t byte, int32_t previous) {
-    unsigned b = static_cast<unsigned>(byte) & 0xFF;
-    uint8_t flags = byte_class_table[b];
-    if (previous == 1) return (flags & BYTE_SECOND) ? 2 : -1;
-    if (previous != 0 && previous != 2 && previous != -1) return -1;
-    if (flags & BYTE_LEAD) return 1;
-    if (is_printable(b) || (flags & (BYTE_KATAKANA | BYTE_HALFWIDTH_PUNCT))) return 0;
-    return -1;
-}

@@ -11,8 +11,8 @@ namespace {
 // 1 + the byte offset of code within cls, or 0 when it is not a member. Code
 // 0 finds the class's terminator.
 int32_t class_position(CharClass cls, uint32_t code) {
-    const char* found = find_char(cls, code);
-    return found != nullptr ? static_cast<int32_t>(found - cls) + 1 : 0;
+    if (!is_member(cls, code)) return 0;
+    return static_cast<int32_t>(find_char(cls, code) - cls) + 1;
 }
 
 // The code of the member of to_set at the byte position (1-based) that a
@@ -58,11 +58,38 @@ bool is_member_at(CharClass cls, const char* p) {
     return is_member(cls, char_code(p));
 }
 
+// The first separator and the first opening quotation mark from body on,
+// found in one walk (find_any over each class); null when there is none.
+struct FirstMarks {
+    const char* separator;
+    const char* quote;
+};
+
+FirstMarks find_marks(const Unfolder* u, const char* body) {
+    const uint16_t separator_bit = class_bit(u->separators);
+    const uint16_t quote_bit = class_bit(u->open_quotes);
+    if (separator_bit == 0 || quote_bit == 0)
+        return {find_any(body, u->separators), find_any(body, u->open_quotes)};
+    FirstMarks found = {nullptr, nullptr};
+    for (const char* p = body; *p != '\0';) {
+        const bool lead = is_lead_byte(static_cast<unsigned char>(p[0]));
+        if (lead && p[1] == '\0') break; // a lone lead byte ends every search
+        const uint16_t mask = default_class_masks.of[char_code(p)];
+        if ((mask & separator_bit) != 0 && found.separator == nullptr) found.separator = p;
+        if ((mask & quote_bit) != 0 && found.quote == nullptr) found.quote = p;
+        if (found.separator != nullptr && found.quote != nullptr) break;
+        p += lead ? 2 : 1;
+    }
+    return found;
+}
+
 // Steps 4 and on of classify_quote for a separator at or before the first
 // punctuation: a quotation closes the body right after the separator.
 int32_t quote_after_separator(const Unfolder* u, const ParseResult* r, const char* body,
-                              const char* separator) {
-    const char* quote = find_any(separator, u->open_quotes);
+                              const char* separator, const char* first_quote) {
+    const char* quote = first_quote == nullptr || first_quote >= separator
+                            ? first_quote
+                            : find_any(separator, u->open_quotes);
     if (quote == nullptr) return 3;
     if (count_chars(separator, static_cast<uint32_t>(quote - separator)) > 2) return 3;
     const char* closer =
@@ -72,8 +99,8 @@ int32_t quote_after_separator(const Unfolder* u, const ParseResult* r, const cha
 
 // A bracket quote before any punctuation: never closed (1), or its first
 // closing partner ends the body (2).
-int32_t quote_in_brackets(const Unfolder* u, const ParseResult* r, const char* body) {
-    const char* quote = find_any(body, u->open_quotes);
+int32_t quote_in_brackets(const Unfolder* u, const ParseResult* r, const char* body,
+                          const char* quote) {
     if (quote == nullptr) return 0;
     if (r->punct_at != 0 && offset_in_body(body, quote) >= r->punct_at) return 0;
     const char* closer =
@@ -82,19 +109,27 @@ int32_t quote_in_brackets(const Unfolder* u, const ParseResult* r, const char* b
     return ends_body(r, body, closer) ? 2 : 0;
 }
 
+// The code of the character at p as compare_chars reads it (a lone lead
+// byte reads as 0), and the bytes it takes (1 for a lone lead byte).
+uint32_t compared_code(const char* p, uint32_t& size) {
+    const bool pair = is_lead_byte(static_cast<unsigned char>(p[0])) && p[1] != '\0';
+    size = pair ? 2 : 1;
+    return pair || !is_lead_byte(static_cast<unsigned char>(p[0])) ? char_code(p) : 0;
+}
+
 // Fewer than body_chars / 4 changes between neighbouring characters.
 bool repeats_itself(const ParseResult* r, const char* body) {
     const char* end = body + r->body_len;
     int32_t budget = r->body_chars / 4 - 1;
-    const char* current = body;
-    for (;;) {
-        // A lead byte at the end of the line counts as one character of one
-        // byte, so the walk ends with it instead of standing still.
-        uint32_t step = char_bytes(current, 1);
-        const char* next = current + (step != 0 ? step : 1);
-        if (next >= end) break;
-        if (compare_chars(current, next, 1) != 0 && --budget < 0) break;
-        current = next;
+    // A lead byte at the end of the line counts as one character of one
+    // byte, so the walk ends with it instead of standing still.
+    uint32_t size = 0;
+    uint32_t code = compared_code(body, size);
+    for (const char* next = body + size; next < end;) {
+        uint32_t next_code = compared_code(next, size);
+        if (next_code != code && --budget < 0) break;
+        code = next_code;
+        next += size;
     }
     return budget >= 0;
 }
@@ -133,7 +168,10 @@ void classify_marker(const Unfolder* u, ParseResult* r, const char* body) {
     if (r->punct_at <= 0) return;
 
     const char* punct = body + r->punct_at;
-    uint32_t before = count_chars(body, static_cast<uint32_t>(r->punct_at));
+    // Counting stops after three characters: only up to two matter.
+    const uint32_t three = char_bytes(body, 3);
+    const uint32_t counted = static_cast<uint32_t>(r->punct_at);
+    uint32_t before = count_chars(body, counted < three ? counted : three);
     if (before > 2) return;
     if (skip_any(body, u->digits) == punct) {
         // One or two digits and punctuation: a number when a digit (or the
@@ -145,7 +183,8 @@ void classify_marker(const Unfolder* u, ParseResult* r, const char* body) {
 }
 
 void classify_quote(const Unfolder* u, ParseResult* r, const char* body) {
-    const char* separator = find_any(body, u->separators);
+    const FirstMarks marks = find_marks(u, body);
+    const char* separator = marks.separator;
     r->separator_at = separator != nullptr ? offset_in_body(body, separator) : -1;
     r->separator_pos =
         separator != nullptr ? class_position(u->separators, char_code(separator)) : 0;
@@ -153,9 +192,9 @@ void classify_quote(const Unfolder* u, ParseResult* r, const char* body) {
     r->quote_class = 0;
     if (r->open_bracket_pos != 0) return;
     if (separator != nullptr && r->punct_at >= r->separator_at) {
-        r->quote_class = quote_after_separator(u, r, body, separator);
+        r->quote_class = quote_after_separator(u, r, body, separator, marks.quote);
     } else {
-        r->quote_class = quote_in_brackets(u, r, body);
+        r->quote_class = quote_in_brackets(u, r, body, marks.quote);
     }
 }
 

@@ -1,6 +1,9 @@
 // Double-byte text primitives: single forward scans over NUL-terminated
-// Shift-JIS strings, without allocation.
+// Shift-JIS strings, without allocation; and the class tables.
 #include "text.h"
+
+#include <algorithm>
+#include <iterator>
 
 namespace {
 
@@ -36,7 +39,39 @@ uint32_t read_code(Bytes* p) {
     return q[0];
 }
 
+// Sets bit for every code that find_char finds in cls: each character read
+// as find_char reads it, a lone lead byte finding only the terminator.
+void add_members(ClassMasks& masks, CharClass cls, uint16_t bit) {
+    for (Bytes p = bytes(cls);; ++p) {
+        if (is_lone_lead(p)) {
+            masks.of[0] |= bit;
+            return;
+        }
+        masks.of[char_code(reinterpret_cast<const char*>(p))] |= bit;
+        if (p[0] == 0) return;
+        if (is_lead_byte(p[0])) ++p;
+    }
+}
+
 } // namespace
+
+const CharClass DEFAULT_CLASSES[10] = {
+    DEFAULT_OPEN_BRACKETS,     DEFAULT_CLOSE_BRACKETS, DEFAULT_SYMBOL_MARKS,
+    DEFAULT_PUNCTUATION,       DEFAULT_BLANKS,         DEFAULT_DIGITS,
+    DEFAULT_QUOTE_MARKS,       DEFAULT_SEPARATORS,     DEFAULT_OPEN_QUOTES,
+    DEFAULT_LABEL_TERMINATORS,
+};
+
+ClassMasks default_class_masks;
+
+void build_class_masks(ClassMasks& masks) {
+    std::fill(std::begin(masks.of), std::end(masks.of), uint16_t{0});
+    uint16_t bit = 1;
+    for (CharClass cls : DEFAULT_CLASSES) {
+        add_members(masks, cls, bit);
+        bit = static_cast<uint16_t>(bit << 1);
+    }
+}
 
 const char* find_char(const char* s, uint32_t code) {
     Bytes p = bytes(s);
@@ -115,37 +150,17 @@ int32_t compare_chars(const char* a, const char* b, uint32_t n) {
 }
 
 const char* find_any(const char* s, CharClass cls) {
+    const ClassLookup members(cls);
     for (const char* p = s; *p != 0 && !is_lone_lead(bytes(p)); p += char_length(bytes(p))) {
-        if (is_member(cls, char_code(p))) return p;
+        if (members.has(char_code(p))) return p;
     }
     return nullptr;
 }
 
 const char* skip_any(const char* s, CharClass cls) {
+    const ClassLookup members(cls);
     for (const char* p = s; *p != 0; p += char_length(bytes(p))) {
-        if (is_lone_lead(bytes(p)) || !is_member(cls, char_code(p))) return p;
+        if (is_lone_lead(bytes(p)) || !members.has(char_code(p))) return p;
     }
     return nullptr;
-}
-
-int32_t compare_text(const char* a, const char* b) {
-    Bytes pa = bytes(a);
-    Bytes pb = bytes(b);
-    while (*pa == *pb && *pa != 0) {
-        ++pa;
-        ++pb;
-    }
-    return static_cast<int32_t>(*pa) - static_cast<int32_t>(*pb);
-}
-
-uint32_t byte_length(const char* s) {
-    const char* p = s;
-    while (*p != 0)
-        ++p;
-    return static_cast<uint32_t>(p - s);
-}
-
-int32_t is_control(uint32_t value) {
-    if (value > 0xFF) return 0;
-    return (value < 0x20 || value == 0x7F) ? 1 : 0;
 }

@@ -11,8 +11,18 @@
 #include <cstdint>
 
 // 1 lead byte, 2 second byte, 0 single-byte character, -1 invalid; previous
-// is the type of the byte before (0 at the start of a string).
-int32_t byte_type(int32_t byte, int32_t previous);
+// is the type of the byte before (0 at the start of a string). Only the low
+// eight bits of byte count.
+inline int32_t byte_type(int32_t byte, int32_t previous) {
+    unsigned b = static_cast<unsigned>(byte) & 0xFF;
+    uint8_t flags = byte_class_table[b];
+    if (previous == 1) return (flags & BYTE_SECOND) ? 2 : -1;
+    if (previous != 0 && previous != 2 && previous != -1) return -1;
+    if (flags & BYTE_LEAD) return 1;
+    bool printable = b >= 0x20 && b <= 0x7E;
+    if (printable || (flags & (BYTE_KATAKANA | BYTE_HALFWIDTH_PUNCT))) return 0;
+    return -1;
+}
 
 // The code of the character at p: lead * 256 + second for a lead byte, the
 // byte otherwise; 0 at the NUL; lead * 256 at a lead byte before the NUL.
@@ -49,17 +59,73 @@ const char* find_any(const char* s, CharClass cls);
 const char* skip_any(const char* s, CharClass cls);
 
 // 0 when equal, else the difference of the first differing bytes.
-int32_t compare_text(const char* a, const char* b);
+inline int32_t compare_text(const char* a, const char* b) {
+    const unsigned char* pa = reinterpret_cast<const unsigned char*>(a);
+    const unsigned char* pb = reinterpret_cast<const unsigned char*>(b);
+    while (*pa == *pb && *pa != 0) {
+        ++pa;
+        ++pb;
+    }
+    return static_cast<int32_t>(*pa) - static_cast<int32_t>(*pb);
+}
 
 // Bytes before the NUL.
-uint32_t byte_length(const char* s);
+inline uint32_t byte_length(const char* s) {
+    const char* p = s;
+    while (*p != 0)
+        ++p;
+    return static_cast<uint32_t>(p - s);
+}
 
 // Non-zero for the control bytes 0x00-0x1F and 0x7F.
-int32_t is_control(uint32_t value);
+inline int32_t is_control(uint32_t value) {
+    if (value > 0xFF) return 0;
+    return (value < 0x20 || value == 0x7F) ? 1 : 0;
+}
 
-// True when code is a member of cls (find_char over the class string).
+// Membership of every character code in the ten default classes, one bit
+// per class. Built when the library loads by reading each class string with
+// the byte-class table exactly as find_char reads it, so a lookup answers as
+// the scan of the string does (code 0, the terminator, is in every class).
+struct ClassMasks {
+    uint16_t of[0x10000];
+};
+extern ClassMasks default_class_masks;
+
+// Fills masks from the default class strings under the current byte-class
+// table. Run again whenever that table changes.
+void build_class_masks(ClassMasks& masks);
+
+// The ten default class strings, in the order of their bits in ClassMasks.
+extern const CharClass DEFAULT_CLASSES[10];
+
+// The bit of a default class string in ClassMasks (found by address), 0 for
+// any other string.
+inline uint16_t class_bit(CharClass cls) {
+    for (unsigned i = 0; i < 10; ++i) {
+        if (cls == DEFAULT_CLASSES[i]) return static_cast<uint16_t>(1u << i);
+    }
+    return 0;
+}
+
+// Membership in one class: a table lookup for a default class, a scan of the
+// class string for any other.
+class ClassLookup {
+  public:
+    explicit ClassLookup(CharClass cls) : cls_(cls), bit_(class_bit(cls)) {}
+    bool has(uint32_t code) const {
+        if (bit_ == 0) return find_char(cls_, code) != nullptr;
+        return code <= 0xFFFF && (default_class_masks.of[code] & bit_) != 0;
+    }
+
+  private:
+    CharClass cls_;
+    uint16_t bit_;
+};
+
+// True when code is a member of cls: as find_char over the class string finds it.
 inline bool is_member(CharClass cls, uint32_t code) {
-    return find_char(cls, code) != nullptr;
+    return ClassLookup(cls).has(code);
 }
 
 #endif
