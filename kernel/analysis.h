@@ -26,6 +26,17 @@ void analyze_brackets(ParseResult* record, const char* body, CharClass open_set,
                       CharClass close_set);
 void classify_marker(const Unfolder* u, ParseResult* record, const char* body);
 void classify_quote(const Unfolder* u, ParseResult* record, const char* body);
+
+// The first separator and the first opening quotation mark from the body's
+// start to the end of the line, each null when there is none. classify_quote
+// finds them itself; analyze_line hands over those its walk over the line
+// found.
+struct QuoteMarks {
+    const char* separator;
+    const char* quote;
+};
+void classify_quote(const Unfolder* u, ParseResult* record, const char* body,
+                    const QuoteMarks& marks);
 void detect_ornament(const Unfolder* u, ParseResult* record, const char* body);
 
 #endif

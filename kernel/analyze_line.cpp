@@ -18,6 +18,8 @@ constexpr int64_t MAX_DISPLAY_COLUMN = INT32_MAX / 2;
 
 // What one walk over the characters of the scratch copy finds. The body runs
 // from the first character that is not a blank to the end of the last one.
+// Every search of the line's features that starts at the body and runs to
+// the end of the line is done in the same walk.
 struct LineScan {
     bool invalid = false;    // as copy_line judges the line
     uint32_t body_start = 0; // byte offsets; both 0 when the line is all blank
@@ -26,71 +28,105 @@ struct LineScan {
     uint32_t body_chars = 0;     // not counting a final lone lead byte
     const char* last = nullptr;  // the body's last counted character
     const char* punct = nullptr; // the first punctuation after the body's first character
+    QuoteMarks marks = {nullptr, nullptr};
 };
 
-// Blanks and punctuation looked up in the load-time table, for the default
-// classes, or found by scanning the class strings, for any other.
-struct TableClasses {
-    uint16_t blank_bit;
-    uint16_t punct_bit;
-    bool blank(uint32_t code) const { return (default_class_masks.of[code] & blank_bit) != 0; }
-    bool punct(uint32_t code) const { return (default_class_masks.of[code] & punct_bit) != 0; }
+// The ClassMasks bits of a character code for the handle's classes: the
+// load-time table when they are the default ones, else a scan of each string.
+struct TableMasks {
+    uint16_t of(uint32_t code) const { return default_class_masks.of[code]; }
 };
-struct ScannedClasses {
-    CharClass blanks;
-    CharClass punctuation;
-    bool blank(uint32_t code) const { return find_char(blanks, code) != nullptr; }
-    bool punct(uint32_t code) const { return find_char(punctuation, code) != nullptr; }
-};
-
-// A lead byte before the terminator is a character of one byte, never valid,
-// whose code (lead * 256) is in no class. Validity is byte_type's, read a
-// character at a time.
-template <typename Classes> LineScan scan_line(const char* text, const Classes& classes) {
-    LineScan s;
-    bool in_body = false;
-    bool ends_lone = false;
-    uint32_t chars = 0;     // characters before p
-    uint32_t end_chars = 0; // characters up to the body's end
-    uint32_t size = 0;
-    for (const char *p = text, *previous = nullptr; *p != '\0'; previous = p, p += size, ++chars) {
-        const unsigned char first = static_cast<unsigned char>(p[0]);
-        const uint8_t flags = byte_class_table[first];
-        uint32_t code = first;
-        bool lone = false;
-        size = 1;
-        if (flags & BYTE_LEAD) {
-            const unsigned char second = static_cast<unsigned char>(p[1]);
-            lone = second == 0;
-            code = first * 256u + second;
-            size = lone ? 1 : 2;
-            s.invalid |= lone || (byte_class_table[second] & BYTE_SECOND) == 0;
-        } else {
-            const bool printable = first >= 0x20 && first <= 0x7E;
-            s.invalid |= !printable && (flags & (BYTE_KATAKANA | BYTE_HALFWIDTH_PUNCT)) == 0;
-        }
-        if (in_body && s.punct == nullptr && classes.punct(code)) s.punct = p;
-        if (classes.blank(code)) continue;
-        if (!in_body) {
-            in_body = true;
-            s.body_start = static_cast<uint32_t>(p - text);
-            s.lead_chars = chars;
-        }
-        s.body_end = static_cast<uint32_t>(p - text) + size;
-        s.last = lone ? previous : p;
-        end_chars = chars + 1;
-        ends_lone = lone;
+struct ScannedMasks {
+    const Unfolder* u;
+    uint16_t of(uint32_t code) const {
+        uint16_t bits = is_invalid_code(code) ? INVALID_CODE_BIT : 0;
+        if (is_member(u->blanks, code)) bits |= BLANKS_BIT;
+        if (is_member(u->punctuation, code)) bits |= PUNCTUATION_BIT;
+        if (is_member(u->separators, code)) bits |= SEPARATORS_BIT;
+        if (is_member(u->open_quotes, code)) bits |= OPEN_QUOTES_BIT;
+        return bits;
     }
-    if (in_body) s.body_chars = end_chars - s.lead_chars - (ends_lone ? 1 : 0);
+};
+
+// The code of the character at p, and its size in bytes. A lead byte before
+// the terminator is a character of one byte whose code (lead * 256) is in no
+// class; like the NUL it ends every search, and it can only be the line's
+// last character.
+uint32_t read_char(const char* p, uint32_t& size) {
+    const unsigned char first = static_cast<unsigned char>(p[0]);
+    size = 1;
+    if (!is_lead_byte(first)) return first;
+    const unsigned char second = static_cast<unsigned char>(p[1]);
+    if (second != 0) size = 2;
+    return first * 256u + second;
+}
+
+template <typename Masks> LineScan scan_line(const char* text, const Masks& masks) {
+    LineScan s;
+    const char* p = text;
+    uint32_t chars = 0; // characters before p
+    uint32_t size = 0;
+    uint16_t seen = 0; // every bit of every character
+    uint16_t bits = 0;
+    for (;; p += size, ++chars) { // the leading blanks
+        if (*p == '\0') {
+            s.invalid = (seen & INVALID_CODE_BIT) != 0;
+            return s;
+        }
+        bits = masks.of(read_char(p, size));
+        seen |= bits;
+        if ((bits & BLANKS_BIT) == 0) break;
+    }
+    const char* const body = p;
+    const char* last = p; // the body's last character and its size
+    uint32_t last_size = size;
+    uint32_t end_chars = chars + 1;
+    s.body_start = static_cast<uint32_t>(p - text);
+    s.lead_chars = chars;
+
+    // The searches from the body's start; punctuation from its second
+    // character on.
+    const char* found[3] = {nullptr, nullptr, nullptr};
+    const uint16_t searched[3] = {PUNCTUATION_BIT, SEPARATORS_BIT, OPEN_QUOTES_BIT};
+    uint16_t wanted = SEPARATORS_BIT | OPEN_QUOTES_BIT;
+    auto note = [&](const char* at) {
+        for (int i = 0; i < 3; ++i) {
+            if (bits & wanted & searched[i]) found[i] = at;
+        }
+        wanted = static_cast<uint16_t>(wanted & ~bits);
+    };
+    if (bits & wanted) note(p);
+    wanted = static_cast<uint16_t>(wanted | PUNCTUATION_BIT);
+
+    for (p += size, ++chars; *p != '\0'; p += size, ++chars) {
+        bits = masks.of(read_char(p, size));
+        seen |= bits;
+        if (bits & wanted) note(p);
+        if ((bits & BLANKS_BIT) == 0) {
+            last = p;
+            last_size = size;
+            end_chars = chars + 1;
+        }
+    }
+
+    const bool ends_lone = last_size == 1 && is_lead_byte(static_cast<unsigned char>(*last));
+    s.invalid = (seen & INVALID_CODE_BIT) != 0;
+    s.body_end = static_cast<uint32_t>(last - text) + last_size;
+    s.body_chars = end_chars - s.lead_chars - (ends_lone ? 1 : 0);
+    // Before a final lone lead byte, the last counted character: none when
+    // the body is that byte alone.
+    s.last = ends_lone ? advance_chars(body, s.body_chars - 1) : last;
+    s.punct = found[0];
+    s.marks = QuoteMarks{found[1], found[2]};
     return s;
 }
 
 LineScan scan_line(const Unfolder* u, const char* text) {
-    const uint16_t blank_bit = class_bit(u->blanks);
-    const uint16_t punct_bit = class_bit(u->punctuation);
-    if (blank_bit != 0 && punct_bit != 0)
-        return scan_line(text, TableClasses{blank_bit, punct_bit});
-    return scan_line(text, ScannedClasses{u->blanks, u->punctuation});
+    const bool default_classes =
+        class_bit(u->blanks) == BLANKS_BIT && class_bit(u->punctuation) == PUNCTUATION_BIT &&
+        class_bit(u->separators) == SEPARATORS_BIT && class_bit(u->open_quotes) == OPEN_QUOTES_BIT;
+    if (default_classes) return scan_line(text, TableMasks{});
+    return scan_line(text, ScannedMasks{u});
 }
 
 // The line copied with every NUL replaced by 0x01 and two NULs after it.
@@ -127,7 +163,7 @@ void analyze_body(const Unfolder* u, ParseResult* r, const char* text, uint32_t 
 
     // With no counted character (a lone lead byte) last_char stays empty too.
     set_char(r->first_char, body);
-    set_char(r->last_char, s.body_chars != 0 ? s.last : body);
+    set_char(r->last_char, s.last);
 
     analyze_brackets(r, body, u->open_brackets, u->close_brackets);
 
@@ -140,7 +176,7 @@ void analyze_body(const Unfolder* u, ParseResult* r, const char* text, uint32_t 
     r->first_is_quote = is_member(u->quote_marks, first);
 
     classify_marker(u, r, body);
-    classify_quote(u, r, body);
+    classify_quote(u, r, body, s.marks);
     detect_ornament(u, r, body);
 }
 

@@ -58,31 +58,6 @@ bool is_member_at(CharClass cls, const char* p) {
     return is_member(cls, char_code(p));
 }
 
-// The first separator and the first opening quotation mark from body on,
-// found in one walk (find_any over each class); null when there is none.
-struct FirstMarks {
-    const char* separator;
-    const char* quote;
-};
-
-FirstMarks find_marks(const Unfolder* u, const char* body) {
-    const uint16_t separator_bit = class_bit(u->separators);
-    const uint16_t quote_bit = class_bit(u->open_quotes);
-    if (separator_bit == 0 || quote_bit == 0)
-        return {find_any(body, u->separators), find_any(body, u->open_quotes)};
-    FirstMarks found = {nullptr, nullptr};
-    for (const char* p = body; *p != '\0';) {
-        const bool lead = is_lead_byte(static_cast<unsigned char>(p[0]));
-        if (lead && p[1] == '\0') break; // a lone lead byte ends every search
-        const uint16_t mask = default_class_masks.of[char_code(p)];
-        if ((mask & separator_bit) != 0 && found.separator == nullptr) found.separator = p;
-        if ((mask & quote_bit) != 0 && found.quote == nullptr) found.quote = p;
-        if (found.separator != nullptr && found.quote != nullptr) break;
-        p += lead ? 2 : 1;
-    }
-    return found;
-}
-
 // Steps 4 and on of classify_quote for a separator at or before the first
 // punctuation: a quotation closes the body right after the separator.
 int32_t quote_after_separator(const Unfolder* u, const ParseResult* r, const char* body,
@@ -183,7 +158,11 @@ void classify_marker(const Unfolder* u, ParseResult* r, const char* body) {
 }
 
 void classify_quote(const Unfolder* u, ParseResult* r, const char* body) {
-    const FirstMarks marks = find_marks(u, body);
+    classify_quote(u, r, body,
+                   QuoteMarks{find_any(body, u->separators), find_any(body, u->open_quotes)});
+}
+
+void classify_quote(const Unfolder* u, ParseResult* r, const char* body, const QuoteMarks& marks) {
     const char* separator = marks.separator;
     r->separator_at = separator != nullptr ? offset_in_body(body, separator) : -1;
     r->separator_pos =

@@ -71,6 +71,9 @@ void build_class_masks(ClassMasks& masks) {
         add_members(masks, cls, bit);
         bit = static_cast<uint16_t>(bit << 1);
     }
+    for (uint32_t code = 0; code <= 0xFFFF; ++code) {
+        if (is_invalid_code(code)) masks.of[code] |= INVALID_CODE_BIT;
+    }
 }
 
 const char* find_char(const char* s, uint32_t code) {

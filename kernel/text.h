@@ -83,16 +83,39 @@ inline int32_t is_control(uint32_t value) {
     return (value < 0x20 || value == 0x7F) ? 1 : 0;
 }
 
-// Membership of every character code in the ten default classes, one bit
-// per class. Built when the library loads by reading each class string with
-// the byte-class table exactly as find_char reads it, so a lookup answers as
-// the scan of the string does (code 0, the terminator, is in every class).
+// True when byte_type judges the bytes of the character with this code
+// invalid: a single byte that starts no character, a lead byte followed by a
+// byte that is no second byte, or a lead byte before the NUL (code lead * 256).
+inline bool is_invalid_code(uint32_t code) {
+    if (code <= 0xFF) return byte_type(static_cast<int32_t>(code), 0) == -1;
+    const uint32_t second = code & 0xFF;
+    return second == 0 || byte_type(static_cast<int32_t>(second), 1) == -1;
+}
+
+// For every character code, its membership in the ten default classes (bit i
+// for DEFAULT_CLASSES[i]) and INVALID_CODE_BIT for is_invalid_code. Built when
+// the library loads by reading each class string with the byte-class table
+// exactly as find_char reads it, so a lookup answers as the scan of the
+// string does (code 0, the terminator, is in every class).
 struct ClassMasks {
     uint16_t of[0x10000];
 };
+enum ClassBit : uint16_t {
+    OPEN_BRACKETS_BIT = 1 << 0,
+    CLOSE_BRACKETS_BIT = 1 << 1,
+    SYMBOL_MARKS_BIT = 1 << 2,
+    PUNCTUATION_BIT = 1 << 3,
+    BLANKS_BIT = 1 << 4,
+    DIGITS_BIT = 1 << 5,
+    QUOTE_MARKS_BIT = 1 << 6,
+    SEPARATORS_BIT = 1 << 7,
+    OPEN_QUOTES_BIT = 1 << 8,
+    LABEL_TERMINATORS_BIT = 1 << 9,
+    INVALID_CODE_BIT = 1 << 10,
+};
 extern ClassMasks default_class_masks;
 
-// Fills masks from the default class strings under the current byte-class
+// Fills masks from the default class strings and the current byte-class
 // table. Run again whenever that table changes.
 void build_class_masks(ClassMasks& masks);
 

@@ -54,7 +54,30 @@ void expect_tables_match_find_char(const ClassMasks& masks, const char* code_pag
     }
 }
 
+// The invalid-code bit agrees with is_invalid_code for every code, and
+// is_invalid_code with copy_line for every character of one or two bytes.
+void expect_invalid_bits_match(const ClassMasks& masks, const char* code_page) {
+    for (uint32_t code = 0; code <= 0xFFFF; ++code)
+        ASSERT_EQ((masks.of[code] & INVALID_CODE_BIT) != 0, is_invalid_code(code))
+            << code_page << " " << std::hex << code;
+    char dest[4];
+    for (int first = 1; first < 256; ++first) {
+        const char one[] = {static_cast<char>(first)};
+        bool lead = is_lead_byte(static_cast<unsigned char>(first));
+        // A lead byte alone is a lone lead byte, code lead * 256.
+        ASSERT_EQ(copy_line(dest, one, 1) == 1, is_invalid_code(lead ? first * 256u : first))
+            << code_page << " " << std::hex << first;
+        if (!lead) continue;
+        for (int second = 1; second < 256; ++second) {
+            const char two[] = {static_cast<char>(first), static_cast<char>(second)};
+            ASSERT_EQ(copy_line(dest, two, 2) == 1, is_invalid_code(first * 256u + second))
+                << code_page << " " << std::hex << first << " " << second;
+        }
+    }
+}
+
 TEST(ClassTables, MatchFindCharUnderCodePage932) {
+    expect_invalid_bits_match(default_class_masks, "932");
     expect_tables_match_find_char(default_class_masks, "932");
     for (const NamedClass& c : default_classes)
         for (uint32_t code = 0; code <= 0xFFFF; ++code)
@@ -76,6 +99,7 @@ TEST(ClassTables, MatchFindCharUnderASingleByteCodePage) {
     EXPECT_EQ(masks->of[0x8140] & class_bit(DEFAULT_BLANKS), 0);
     build_byte_class_table(byte_class_table, no_lead_bytes, 1, 1252);
     expect_tables_match_find_char(*masks, "single-byte");
+    expect_invalid_bits_match(*masks, "single-byte");
     std::memcpy(byte_class_table, saved, sizeof saved);
 }
 
