@@ -99,7 +99,7 @@ int32_t score_quoted_item(const Lines& l) {
     if (l.dp.kept_by_end == 1 || (quote_group(l.e) == group && l.dp.indent_delta == 0) ||
         (l.dn.opaque_start == 0 && quote_group(l.n) == group && l.dn.indent_delta == 0))
         score += 1;
-    else if (l.p.quote_class == 3 && l.p.body_column + l.p.separator_at < l.n.body_column)
+    else if (l.p.quote_class == 3 && int64_t{l.p.body_column} + l.p.separator_at < l.n.body_column)
         score += 1;
     return score + closing_test(l);
 }

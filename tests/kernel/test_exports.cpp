@@ -309,7 +309,7 @@ TEST_F(Exports, ConfigurationCallsAreIgnored) {
         size_t first = events.size();
         for (int32_t v : values) {
             EXPECT_EQ(zemrak_config(v, v), 0);
-            EXPECT_EQ(zemrak_config_getstring(v, -v), 0);
+            EXPECT_EQ(zemrak_config_getstring(v, ~v), 0);
             EXPECT_EQ(zemrak_config_setstring(v, v, v), 0);
         }
         EXPECT_EQ(std::memcmp(&before, u, sizeof before), 0);
