@@ -123,8 +123,8 @@ template <typename Masks> LineScan scan_line(const char* text, const Masks& mask
 
 LineScan scan_line(const Unfolder* u, const char* text) {
     const bool default_classes =
-        class_bit(u->blanks) == BLANKS_BIT && class_bit(u->punctuation) == PUNCTUATION_BIT &&
-        class_bit(u->separators) == SEPARATORS_BIT && class_bit(u->open_quotes) == OPEN_QUOTES_BIT;
+        u->blanks == DEFAULT_BLANKS && u->punctuation == DEFAULT_PUNCTUATION &&
+        u->separators == DEFAULT_SEPARATORS && u->open_quotes == DEFAULT_OPEN_QUOTES;
     if (default_classes) return scan_line(text, TableMasks{});
     return scan_line(text, ScannedMasks{u});
 }
@@ -169,11 +169,11 @@ void analyze_body(const Unfolder* u, ParseResult* r, const char* text, uint32_t 
 
     uint32_t first = char_code(r->first_char);
     uint32_t last = char_code(r->last_char);
-    r->first_is_digit = is_member(u->digits, first);
-    r->last_is_digit = is_member(u->digits, last);
+    r->first_is_digit = is_member(u->digits, DIGITS_BIT, first);
+    r->last_is_digit = is_member(u->digits, DIGITS_BIT, last);
     r->punct_at = offset_or_zero(s.punct, body);
-    r->last_is_punct = is_member(u->punctuation, last);
-    r->first_is_quote = is_member(u->quote_marks, first);
+    r->last_is_punct = is_member(u->punctuation, PUNCTUATION_BIT, last);
+    r->first_is_quote = is_member(u->quote_marks, QUOTE_MARKS_BIT, first);
 
     classify_marker(u, r, body);
     classify_quote(u, r, body, s.marks);

@@ -10,8 +10,8 @@ namespace {
 
 // 1 + the byte offset of code within cls, or 0 when it is not a member. Code
 // 0 finds the class's terminator.
-int32_t class_position(CharClass cls, uint32_t code) {
-    if (!is_member(cls, code)) return 0;
+int32_t class_position(CharClass cls, ClassBit usual, uint32_t code) {
+    if (!is_member(cls, usual, code)) return 0;
     return static_cast<int32_t>(find_char(cls, code) - cls) + 1;
 }
 
@@ -24,7 +24,7 @@ uint32_t partner_at(CharClass to_set, int32_t position) {
 // The closing partner of an opening bracket. open_set and close_set are
 // parallel: partners start at the same byte offset.
 uint32_t matching_closer(uint32_t open_code, CharClass open_set, CharClass close_set) {
-    int32_t position = class_position(open_set, open_code);
+    int32_t position = class_position(open_set, OPEN_BRACKETS_BIT, open_code);
     return position != 0 ? partner_at(close_set, position) : 0;
 }
 
@@ -54,8 +54,8 @@ void analyze_pair(ParseResult* r, const char* body, uint32_t open_code, uint32_t
     if (find_char(advance_chars(body, 1), open_code) != nullptr) r->enclosed = 1;
 }
 
-bool is_member_at(CharClass cls, const char* p) {
-    return is_member(cls, char_code(p));
+bool is_member_at(CharClass cls, ClassBit usual, const char* p) {
+    return is_member(cls, usual, char_code(p));
 }
 
 // Steps 4 and on of classify_quote for a separator at or before the first
@@ -114,8 +114,8 @@ bool repeats_itself(const ParseResult* r, const char* body) {
 void analyze_brackets(ParseResult* r, const char* body, CharClass open_set, CharClass close_set) {
     uint32_t first = char_code(r->first_char);
     uint32_t last = char_code(r->last_char);
-    r->open_bracket_pos = class_position(open_set, first);
-    r->close_bracket_pos = class_position(close_set, last);
+    r->open_bracket_pos = class_position(open_set, OPEN_BRACKETS_BIT, first);
+    r->close_bracket_pos = class_position(close_set, CLOSE_BRACKETS_BIT, last);
     r->first_close_at = 0;
     r->last_open_at = 0;
     r->enclosed = 0;
@@ -136,7 +136,7 @@ void analyze_brackets(ParseResult* r, const char* body, CharClass open_set, Char
 
 void classify_marker(const Unfolder* u, ParseResult* r, const char* body) {
     r->marker_class = 0;
-    if (is_member(u->symbol_marks, char_code(r->first_char))) {
+    if (is_member(u->symbol_marks, SYMBOL_MARKS_BIT, char_code(r->first_char))) {
         r->marker_class = 1;
         return;
     }
@@ -151,10 +151,11 @@ void classify_marker(const Unfolder* u, ParseResult* r, const char* body) {
     if (skip_any(body, u->digits) == punct) {
         // One or two digits and punctuation: a number when a digit (or the
         // line end, code 0) follows, a numbered item otherwise.
-        r->marker_class = is_member_at(u->digits, advance_chars(punct, 1)) ? 3 : 2;
+        r->marker_class = is_member_at(u->digits, DIGITS_BIT, advance_chars(punct, 1)) ? 3 : 2;
         return;
     }
-    if (before == 1 && is_member_at(u->label_terminators, punct)) r->marker_class = 3;
+    if (before == 1 && is_member_at(u->label_terminators, LABEL_TERMINATORS_BIT, punct))
+        r->marker_class = 3;
 }
 
 void classify_quote(const Unfolder* u, ParseResult* r, const char* body) {
@@ -165,8 +166,9 @@ void classify_quote(const Unfolder* u, ParseResult* r, const char* body) {
 void classify_quote(const Unfolder* u, ParseResult* r, const char* body, const QuoteMarks& marks) {
     const char* separator = marks.separator;
     r->separator_at = separator != nullptr ? offset_in_body(body, separator) : -1;
-    r->separator_pos =
-        separator != nullptr ? class_position(u->separators, char_code(separator)) : 0;
+    r->separator_pos = separator != nullptr
+                           ? class_position(u->separators, SEPARATORS_BIT, char_code(separator))
+                           : 0;
 
     r->quote_class = 0;
     if (r->open_bracket_pos != 0) return;
@@ -182,8 +184,8 @@ void detect_ornament(const Unfolder* u, ParseResult* r, const char* body) {
     if ((r->body_chars > 3 && r->marker_class == 1) || r->open_bracket_pos != 0) {
         if (compare_text(r->first_char, r->last_char) == 0) {
             r->ornamental = 1;
-        } else if (is_member(u->symbol_marks, char_code(r->last_char)) &&
-                   is_member_at(u->symbol_marks, advance_chars(body, 1))) {
+        } else if (is_member(u->symbol_marks, SYMBOL_MARKS_BIT, char_code(r->last_char)) &&
+                   is_member_at(u->symbol_marks, SYMBOL_MARKS_BIT, advance_chars(body, 1))) {
             r->ornamental = 1;
         }
     }

@@ -151,4 +151,14 @@ inline bool is_member(CharClass cls, uint32_t code) {
     return ClassLookup(cls).has(code);
 }
 
+// is_member for a class that is usually the default one with the given bit
+// (a handle's class): one address comparison instead of class_bit's search.
+inline bool is_member(CharClass cls, ClassBit usual, uint32_t code) {
+    unsigned index = 0;
+    while ((usual >> index) != 1)
+        ++index;
+    if (cls != DEFAULT_CLASSES[index]) return is_member(cls, code);
+    return code <= 0xFFFF && (default_class_masks.of[code] & usual) != 0;
+}
+
 #endif

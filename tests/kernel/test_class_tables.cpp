@@ -79,10 +79,14 @@ void expect_invalid_bits_match(const ClassMasks& masks, const char* code_page) {
 TEST(ClassTables, MatchFindCharUnderCodePage932) {
     expect_invalid_bits_match(default_class_masks, "932");
     expect_tables_match_find_char(default_class_masks, "932");
-    for (const NamedClass& c : default_classes)
-        for (uint32_t code = 0; code <= 0xFFFF; ++code)
-            ASSERT_EQ(is_member(c.cls, code), find_char(c.cls, code) != nullptr)
-                << c.name << " " << std::hex << code;
+    for (const NamedClass& c : default_classes) {
+        const ClassBit bit = static_cast<ClassBit>(class_bit(c.cls));
+        for (uint32_t code = 0; code <= 0xFFFF; ++code) {
+            const bool in_string = find_char(c.cls, code) != nullptr;
+            ASSERT_EQ(is_member(c.cls, code), in_string) << c.name << " " << std::hex << code;
+            ASSERT_EQ(is_member(c.cls, bit, code), in_string) << c.name << " " << std::hex << code;
+        }
+    }
 }
 
 TEST(ClassTables, MatchFindCharUnderASingleByteCodePage) {
@@ -111,6 +115,10 @@ TEST(ClassTables, OtherStringsAreScanned) {
     EXPECT_EQ(skip_any(text + 2, copy.c_str()), text + 5);
     EXPECT_TRUE(is_member(copy.c_str(), 0x8140));
     EXPECT_FALSE(is_member(copy.c_str(), 0x8141));
+    // A class other than the usual default is scanned too.
+    EXPECT_TRUE(is_member(copy.c_str(), BLANKS_BIT, 0x8140));
+    EXPECT_FALSE(is_member(copy.c_str(), PUNCTUATION_BIT, 0x8141));
+    EXPECT_TRUE(is_member(DEFAULT_PUNCTUATION, BLANKS_BIT, 0x8141));
 }
 
 // The analysis as the text primitives define it, one search per field, on
