@@ -226,6 +226,7 @@ int32_t display_columns(const char* text, uint32_t n, int32_t tab_width) {
     // that a very long line of tabs cannot overflow while it is counted. The
     // result stops at MAX_DISPLAY_COLUMN, so that the rules' sums and
     // differences of columns stay within 32 bits.
+    if (n == 0) return 0;
     const void* tab = std::memchr(text, '\t', n);
     uint32_t i = tab != nullptr ? static_cast<uint32_t>(static_cast<const char*>(tab) - text) : n;
     int64_t column = i;
