@@ -152,7 +152,8 @@ inline bool is_member(CharClass cls, uint32_t code) {
 }
 
 // is_member for a class that is usually the default one with the given bit
-// (a handle's class): one address comparison instead of class_bit's search.
+// (a handle's class; usual is one of the ten class bits): one address
+// comparison instead of class_bit's search.
 inline bool is_member(CharClass cls, ClassBit usual, uint32_t code) {
     unsigned index = 0;
     while ((usual >> index) != 1)
