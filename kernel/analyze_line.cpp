@@ -61,6 +61,15 @@ uint32_t read_char(const char* p, uint32_t& size) {
     return first * 256u + second;
 }
 
+// read_char for the walk over the scratch copy, which ends in two NULs: a
+// lone lead byte steps onto the second NUL, which ends the walk as well.
+uint32_t step_char(const char* p, uint32_t& size) {
+    const unsigned char first = static_cast<unsigned char>(p[0]);
+    const bool lead = is_lead_byte(first);
+    size = lead ? 2 : 1;
+    return lead ? first * 256u + static_cast<unsigned char>(p[1]) : first;
+}
+
 template <typename Masks> LineScan scan_line(const char* text, const Masks& masks) {
     LineScan s;
     const char* p = text;
@@ -73,14 +82,13 @@ template <typename Masks> LineScan scan_line(const char* text, const Masks& mask
             s.invalid = (seen & INVALID_CODE_BIT) != 0;
             return s;
         }
-        bits = masks.of(read_char(p, size));
+        bits = masks.of(step_char(p, size));
         seen |= bits;
         if ((bits & BLANKS_BIT) == 0) break;
     }
     const char* const body = p;
-    const char* last = p; // the body's last character and its size
-    uint32_t last_size = size;
-    uint32_t end_chars = chars + 1;
+    const char* last = p;        // the body's last character
+    uint32_t last_chars = chars; // characters before it
     s.body_start = static_cast<uint32_t>(p - text);
     s.lead_chars = chars;
 
@@ -99,20 +107,21 @@ template <typename Masks> LineScan scan_line(const char* text, const Masks& mask
     wanted = static_cast<uint16_t>(wanted | PUNCTUATION_BIT);
 
     for (p += size, ++chars; *p != '\0'; p += size, ++chars) {
-        bits = masks.of(read_char(p, size));
+        bits = masks.of(step_char(p, size));
         seen |= bits;
         if (bits & wanted) note(p);
         if ((bits & BLANKS_BIT) == 0) {
             last = p;
-            last_size = size;
-            end_chars = chars + 1;
+            last_chars = chars;
         }
     }
 
-    const bool ends_lone = last_size == 1 && is_lead_byte(static_cast<unsigned char>(*last));
+    uint32_t last_size = 0;
+    const uint32_t last_code = read_char(last, last_size);
+    const bool ends_lone = last_size == 1 && last_code > 0xFF;
     s.invalid = (seen & INVALID_CODE_BIT) != 0;
     s.body_end = static_cast<uint32_t>(last - text) + last_size;
-    s.body_chars = end_chars - s.lead_chars - (ends_lone ? 1 : 0);
+    s.body_chars = last_chars + 1 - s.lead_chars - (ends_lone ? 1 : 0);
     // Before a final lone lead byte, the last counted character: none when
     // the body is that byte alone.
     s.last = ends_lone ? advance_chars(body, s.body_chars - 1) : last;
