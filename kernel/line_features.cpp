@@ -87,9 +87,13 @@ int32_t quote_in_brackets(const Unfolder* u, const ParseResult* r, const char* b
 // The code of the character at p as compare_chars reads it (a lone lead
 // byte reads as 0), and the bytes it takes (1 for a lone lead byte).
 uint32_t compared_code(const char* p, uint32_t& size) {
-    const bool pair = is_lead_byte(static_cast<unsigned char>(p[0])) && p[1] != '\0';
-    size = pair ? 2 : 1;
-    return pair || !is_lead_byte(static_cast<unsigned char>(p[0])) ? char_code(p) : 0;
+    const unsigned char first = static_cast<unsigned char>(p[0]);
+    size = 1;
+    if (!is_lead_byte(first)) return first;
+    const unsigned char second = static_cast<unsigned char>(p[1]);
+    if (second == 0) return 0;
+    size = 2;
+    return first * 256u + second;
 }
 
 // Fewer than body_chars / 4 changes between neighbouring characters.
