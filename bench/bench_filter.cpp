@@ -20,7 +20,7 @@
 namespace {
 
 std::string utf8_corpus_path() {
-    const char* path = std::getenv("ZEMRAK_BENCH_CORPUS_UTF8");
+    const char* path = std::getenv("ZEMRAK_BENCH_TEXT_UTF8");
     return path && *path ? path : ZEMRAK_BENCH_DEFAULT_CORPUS_UTF8;
 }
 

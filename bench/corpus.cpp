@@ -29,7 +29,7 @@ void cut_lines(Corpus& corpus) {
 } // namespace
 
 std::string corpus_path() {
-    const char* path = std::getenv("ZEMRAK_BENCH_CORPUS");
+    const char* path = std::getenv("ZEMRAK_BENCH_TEXT");
     return path && *path ? path : ZEMRAK_BENCH_DEFAULT_CORPUS;
 }
 
@@ -39,7 +39,7 @@ const Corpus& load_corpus(const std::string& path) {
     if (found != loaded.end()) return found->second;
     std::ifstream file(path, std::ios::binary);
     if (!file) {
-        std::fprintf(stderr, "cannot read the corpus %s (set ZEMRAK_BENCH_CORPUS)\n", path.c_str());
+        std::fprintf(stderr, "cannot read the corpus %s (set ZEMRAK_BENCH_TEXT)\n", path.c_str());
         std::exit(1);
     }
     Corpus& corpus = loaded[path];

@@ -17,7 +17,7 @@ struct Corpus {
     std::vector<CorpusLine> lines; // the piece after a final "\n" is no line
 };
 
-// The path of the decompressed corpus: $ZEMRAK_BENCH_CORPUS, else the copy
+// The path of the decompressed corpus: $ZEMRAK_BENCH_TEXT, else the copy
 // the build decompressed.
 std::string corpus_path();
 
