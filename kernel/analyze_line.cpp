@@ -94,14 +94,13 @@ template <typename Masks> LineScan scan_line(const char* text, const Masks& mask
 
     // The searches from the body's start; punctuation from its second
     // character on.
-    const char* found[3] = {nullptr, nullptr, nullptr};
-    const uint16_t searched[3] = {PUNCTUATION_BIT, SEPARATORS_BIT, OPEN_QUOTES_BIT};
     uint16_t wanted = SEPARATORS_BIT | OPEN_QUOTES_BIT;
     auto note = [&](const char* at) {
-        for (int i = 0; i < 3; ++i) {
-            if (bits & wanted & searched[i]) found[i] = at;
-        }
-        wanted = static_cast<uint16_t>(wanted & ~bits);
+        const uint16_t hits = bits & wanted;
+        if (hits & PUNCTUATION_BIT) s.punct = at;
+        if (hits & SEPARATORS_BIT) s.marks.separator = at;
+        if (hits & OPEN_QUOTES_BIT) s.marks.quote = at;
+        wanted = static_cast<uint16_t>(wanted & ~hits);
     };
     if (bits & wanted) note(p);
     wanted = static_cast<uint16_t>(wanted | PUNCTUATION_BIT);
@@ -125,8 +124,6 @@ template <typename Masks> LineScan scan_line(const char* text, const Masks& mask
     // Before a final lone lead byte, the last counted character: none when
     // the body is that byte alone.
     s.last = ends_lone ? advance_chars(body, s.body_chars - 1) : last;
-    s.punct = found[0];
-    s.marks = QuoteMarks{found[1], found[2]};
     return s;
 }
 
@@ -148,9 +145,15 @@ void copy_text(char* scratch, const char* line, uint32_t length) {
     end[1] = '\0';
 }
 
+// The character at source as a NUL-terminated string, as append_chars of one
+// character onto an empty buffer writes it: nothing for the NUL or a lone
+// lead byte.
 void set_char(char (&buffer)[8], const char* source) {
     std::memset(buffer, 0, sizeof buffer);
-    append_chars(buffer, source, 1);
+    uint32_t size = 0;
+    if (source[0] == '\0' || (read_char(source, size) > 0xFF && size == 1)) return;
+    buffer[0] = source[0];
+    if (size == 2) buffer[1] = source[1];
 }
 
 int32_t offset_or_zero(const char* found, const char* base) {
