@@ -99,13 +99,28 @@ step_win32() {
     run_ctest win32 -j"$jobs"
 }
 
+# The test suite under AddressSanitizer and UndefinedBehaviorSanitizer, then
+# a short run of every fuzz target (fuzz/ci.sh).
+step_checked() {
+  source "$root/fuzz/ci.sh"
+  local check
+  for check in sanitizer_suite short_fuzz; do
+    if "$check"; then
+      note "$check" "passed"
+    else
+      note "$check" "failed"
+      failures=$((failures + 1))
+    fi
+  done
+}
+
 main() {
   install_prerequisites || {
     echo "could not install the prerequisites" >&2
     exit 1
   }
   local step
-  for step in native win64 win32; do
+  for step in native win64 win32 checked; do
     "step_$step"
   done
   packages
