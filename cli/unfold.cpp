@@ -8,6 +8,7 @@
 
 #include <array>
 #include <cstdio>
+#include <deque>
 #include <memory>
 #include <vector>
 
@@ -78,7 +79,9 @@ class Unfolding {
     LineDecoder decoder_;
     TextWriter& writer_;
     bool explain_;
-    std::vector<Slot> ring_;
+    // A deque: growing it leaves the slots where they are, so the writer may
+    // still hold bytes of the header's last line when the body's ring is made.
+    std::deque<Slot> ring_;
     // --explain: the first line's margin, then one verdict per further line.
     bool margin_due_ = true;
     bool first_margin_ = true;

@@ -83,4 +83,22 @@ TEST(HostileInput, CarriageReturnsAndNulBytesPassUnchanged) {
     }
 }
 
+// A header whose last line ends in designations and no line end: the
+// designations are held back until the text ends, and must still be the
+// line's own bytes then (short lines live inside their slot).
+TEST(HostileInput, HeaderEndingInHeldDesignations) {
+    const std::string texts[] = {
+        "a\x1b$(O",
+        "Subject: x\x1b(B",
+        "From: a\r\nTo: b\x1b$B\x1b(B",
+        std::string(100, 'x') + "\x1b$B\x1b(J",
+    };
+    for (const std::string& text : texts) {
+        SCOPED_TRACE(text.size());
+        ProgramResult r = run_filter({"--mail", "--encoding=iso-2022-jp"}, text);
+        EXPECT_EQ(r.status, 0) << r.err;
+        EXPECT_EQ(r.out, with_bare_line_ends(text));
+    }
+}
+
 } // namespace
