@@ -1,10 +1,20 @@
 #include "kernel_view.h"
 
+#include <cstring>
+
 namespace {
 
 bool is_blank(const char* view, uint32_t length) {
     if (length == 1) return view[0] == ' ' || view[0] == '\t';
     return length == 2 && view[0] == '\x81' && view[1] == '\x40';
+}
+
+// The number of bytes below 0x80 at the start of text.
+uint32_t ascii_run(const char* text, uint32_t length) {
+    uint32_t n = 0;
+    while (n < length && static_cast<uint8_t>(text[n]) < 0x80)
+        ++n;
+    return n;
 }
 
 bool in_range(uint8_t b, uint8_t low, uint8_t high) {
@@ -110,29 +120,49 @@ void LineDecoder::view(const char* line, uint32_t length, KernelView& out) {
         return;
     }
     out.identical = false;
-    out.storage.clear();
+    // No byte becomes more than two bytes of the CP932 form.
+    if (out.storage.size() < 2 * static_cast<size_t>(length))
+        out.storage.resize(2 * static_cast<size_t>(length));
+    char* const first = out.storage.data();
+    char* p = first;
     bool body = false;
     out.view_body_start = out.view_body_end = 0;
     out.body_start = out.body_end = out.start;
-    for (uint32_t i = 0; i < length;) {
-        Unit unit = next(line + i, length - i, state_);
-        if (unit.view_length > 0 && !is_blank(unit.view, unit.view_length)) {
-            if (!body) {
-                out.view_body_start = static_cast<uint32_t>(out.storage.size());
-                out.body_start = {i, state_};
-                body = true;
-            }
-            out.storage.append(unit.view, unit.view_length);
-            out.view_body_end = static_cast<uint32_t>(out.storage.size());
-            out.body_end = {i + unit.length, state_};
-        } else {
-            out.storage.append(unit.view, unit.view_length);
+    auto mark_body = [&](uint32_t view_from, uint32_t view_to, uint32_t from, uint32_t to) {
+        if (!body) {
+            out.view_body_start = view_from;
+            out.body_start = {from, state_};
+            body = true;
         }
+        out.view_body_end = view_to;
+        out.body_end = {to, state_};
+    };
+    for (uint32_t i = 0; i < length;) {
+        uint32_t view_at = static_cast<uint32_t>(p - first);
+        if (encoding_ != Encoding::iso_2022_jp && static_cast<uint8_t>(line[i]) < 0x80) {
+            // A run of ASCII is its own CP932 form.
+            uint32_t run = ascii_run(line + i, length - i);
+            std::memcpy(p, line + i, run);
+            p += run;
+            uint32_t lead = 0, trail = run;
+            while (lead < run && is_blank(line + i + lead, 1))
+                ++lead;
+            while (trail > lead && is_blank(line + i + trail - 1, 1))
+                --trail;
+            if (lead < trail) mark_body(view_at + lead, view_at + trail, i + lead, i + trail);
+            i += run;
+            continue;
+        }
+        Unit unit = next(line + i, length - i, state_);
+        for (uint32_t k = 0; k < unit.view_length; ++k)
+            *p++ = unit.view[k];
+        if (unit.view_length > 0 && !is_blank(unit.view, unit.view_length))
+            mark_body(view_at, view_at + unit.view_length, i, i + unit.length);
         i += unit.length;
     }
     out.end = {length, state_};
-    out.bytes = out.storage.data();
-    out.length = static_cast<uint32_t>(out.storage.size());
+    out.bytes = first;
+    out.length = static_cast<uint32_t>(p - first);
 }
 
 LinePlace LineDecoder::locate(const char* line, uint32_t length, IsoSet state,
