@@ -61,7 +61,8 @@ struct Slot {
 class Unfolding {
   public:
     Unfolding(LineReader& reader, Encoding encoding, TextWriter& writer, bool explain)
-        : reader_(reader), decoder_(encoding, forms_), writer_(writer), explain_(explain) {}
+        : reader_(reader), decoder_(encoding, forms_), writer_(writer), explain_(explain),
+          views_are_lines_(encoding == Encoding::cp932) {}
 
     void pass_header();
     UnfoldError unfold_body();
@@ -70,6 +71,7 @@ class Unfolding {
     static bool sink_write(void* context, const char* bytes, uint32_t length);
     static void record_verdict(void* context, int32_t verdict);
     bool write(const char* bytes, uint32_t length);
+    const Slot* slot_holding(const char* bytes);
     void write_piece(const Slot& slot, uint32_t from, uint32_t to);
     LinePlace place(const Slot& slot, uint32_t view_offset, bool start);
     void margin();
@@ -79,9 +81,11 @@ class Unfolding {
     LineDecoder decoder_;
     TextWriter& writer_;
     bool explain_;
+    bool views_are_lines_; // CP932 text: the driver writes the lines' own bytes
     // A deque: growing it leaves the slots where they are, so the writer may
     // still hold bytes of the header's last line when the body's ring is made.
     std::deque<Slot> ring_;
+    size_t last_slot_ = 0;
     // --explain: the first line's margin, then one verdict per further line.
     bool margin_due_ = true;
     bool first_margin_ = true;
@@ -152,21 +156,37 @@ bool Unfolding::write(const char* bytes, uint32_t length) {
         return writer_.ok();
     }
     if (explain_ && margin_due_) margin();
-    for (const Slot& slot : ring_) {
-        const char* view = slot.view.bytes;
-        if (view && bytes >= view && bytes < view + slot.view.length) {
-            uint32_t from = static_cast<uint32_t>(bytes - view);
-            write_piece(slot, from, from + length);
-            return writer_.ok();
-        }
-    }
+    // No line holds a line feed: a lone one is the driver's line end.
     if (length == 1 && bytes[0] == '\n') {
         writer_.line_end();
         margin_due_ = true;
+        return writer_.ok();
+    }
+    if (views_are_lines_) {
+        writer_.piece(bytes, length, IsoSet::ascii);
+        return writer_.ok();
+    }
+    if (const Slot* slot = slot_holding(bytes)) {
+        uint32_t from = static_cast<uint32_t>(bytes - slot->view.bytes);
+        write_piece(*slot, from, from + length);
     } else {
         writer_.piece(bytes, length, IsoSet::ascii);
     }
     return writer_.ok();
+}
+
+// The slot whose CP932 form holds bytes. The driver writes the lines in
+// order, so the search starts at the slot written last.
+const Slot* Unfolding::slot_holding(const char* bytes) {
+    for (size_t k = 0; k < ring_.size(); ++k) {
+        size_t index = (last_slot_ + k) % ring_.size();
+        const KernelView& view = ring_[index].view;
+        if (view.bytes && bytes >= view.bytes && bytes < view.bytes + view.length) {
+            last_slot_ = index;
+            return &ring_[index];
+        }
+    }
+    return nullptr;
 }
 
 void Unfolding::write_piece(const Slot& slot, uint32_t from, uint32_t to) {
