@@ -154,8 +154,11 @@ void LineDecoder::view(const char* line, uint32_t length, KernelView& out) {
             continue;
         }
         Unit unit = next(line + i, length - i, state_);
-        for (uint32_t k = 0; k < unit.view_length; ++k)
-            *p++ = unit.view[k];
+        // Both bytes are stored, whatever the form's length: the storage has
+        // room for two bytes per byte still to read.
+        p[0] = unit.view[0];
+        p[1] = unit.view[1];
+        p += unit.view_length;
         if (unit.view_length > 0 && !is_blank(unit.view, unit.view_length))
             mark_body(view_at, view_at + unit.view_length, i, i + unit.length);
         i += unit.length;
