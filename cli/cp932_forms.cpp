@@ -59,11 +59,9 @@ uint16_t Cp932Forms::look_up(Table& table, uint32_t index, const char* bytes, si
     return code;
 }
 
-uint16_t Cp932Forms::of_unicode(uint32_t code_point) {
+uint16_t Cp932Forms::look_up_unicode(uint32_t code_point) {
     if (code_point < 0x80 || code_point > 0xFFFF) return no_form;
     if (code_point >= 0xD800 && code_point <= 0xDFFF) return no_form;
-    if (!unicode_.codes.empty() && unicode_.codes[code_point] != 0)
-        return unicode_.codes[code_point];
     char bytes[3];
     size_t n = utf8_bytes(code_point, bytes);
     return look_up(unicode_, code_point, bytes, n);

@@ -19,8 +19,14 @@ class Cp932Forms {
     Cp932Forms(const Cp932Forms&) = delete;
     Cp932Forms& operator=(const Cp932Forms&) = delete;
 
-    // A Unicode code point above 0x7F.
-    uint16_t of_unicode(uint32_t code_point);
+    // A Unicode code point above 0x7F. Characters met before are answered
+    // here from the cache: the cache never holds the code points that have
+    // no form for certain (ASCII, surrogates), so they reach the look-up.
+    uint16_t of_unicode(uint32_t code_point) {
+        const std::vector<uint16_t>& codes = unicode_.codes;
+        if (code_point < codes.size() && codes[code_point] != 0) return codes[code_point];
+        return look_up_unicode(code_point);
+    }
     // An EUC-JP character: two bytes of 0xA1-0xFE, 0x8E and a kana byte, or
     // 0x8F and two bytes (JIS X 0212).
     uint16_t of_euc(const uint8_t* bytes, uint32_t length);
@@ -35,6 +41,7 @@ class Cp932Forms {
         iconv_t cd = reinterpret_cast<iconv_t>(-1);
         std::vector<uint16_t> codes; // 0 until looked up
     };
+    uint16_t look_up_unicode(uint32_t code_point);
     uint16_t look_up(Table& table, uint32_t index, const char* bytes, size_t length);
 
     Table unicode_{"UTF-8"};
