@@ -23,16 +23,17 @@ bool in_range(uint8_t b, uint8_t low, uint8_t high) {
 
 // The code point of a well-formed UTF-8 sequence of n bytes at bytes, or
 // -1 when the sequence is malformed, overlong, a surrogate or too large.
-int32_t utf8_code_point(const uint8_t* bytes, uint32_t available, uint32_t n) {
+// The length is a template argument so that the loop unrolls.
+template <uint32_t n> int32_t utf8_code_point(const uint8_t* bytes, uint32_t available) {
     if (available < n) return -1;
-    static const uint8_t lead_mask[] = {0, 0, 0x1F, 0x0F, 0x07};
-    static const uint32_t smallest[] = {0, 0, 0x80, 0x800, 0x10000};
-    uint32_t value = bytes[0] & lead_mask[n];
+    constexpr uint8_t lead_mask = n == 2 ? 0x1F : n == 3 ? 0x0F : 0x07;
+    constexpr uint32_t smallest = n == 2 ? 0x80 : n == 3 ? 0x800 : 0x10000;
+    uint32_t value = bytes[0] & lead_mask;
     for (uint32_t k = 1; k < n; ++k) {
         if ((bytes[k] & 0xC0) != 0x80) return -1;
         value = value << 6 | (bytes[k] & 0x3F);
     }
-    if (value < smallest[n] || value > 0x10FFFF || (value >= 0xD800 && value <= 0xDFFF)) return -1;
+    if (value < smallest || value > 0x10FFFF || (value >= 0xD800 && value <= 0xDFFF)) return -1;
     return static_cast<int32_t>(value);
 }
 
@@ -48,7 +49,10 @@ LineDecoder::Unit LineDecoder::from_code(uint32_t length, uint16_t code) {
 LineDecoder::Unit LineDecoder::utf8_unit(const uint8_t* bytes, uint32_t length) {
     uint8_t lead = bytes[0];
     uint32_t n = lead > 0xF4 ? 0 : lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : lead >= 0xC0 ? 2 : 0;
-    int32_t code_point = n ? utf8_code_point(bytes, length, n) : -1;
+    int32_t code_point = n == 3   ? utf8_code_point<3>(bytes, length)
+                         : n == 2 ? utf8_code_point<2>(bytes, length)
+                         : n == 4 ? utf8_code_point<4>(bytes, length)
+                                  : -1;
     if (code_point < 0) return {1, 1, {undecodable_byte, 0}};
     if (code_point == 0xFEFF) return {n, 0, {0, 0}}; // byte order mark
     return from_code(n, forms_.of_unicode(static_cast<uint32_t>(code_point)));
