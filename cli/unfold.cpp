@@ -85,6 +85,7 @@ class Unfolding {
     // A deque: growing it leaves the slots where they are, so the writer may
     // still hold bytes of the header's last line when the body's ring is made.
     std::deque<Slot> ring_;
+    std::vector<Slot*> slots_; // the ring's slots, for quick indexing
     size_t last_slot_ = 0;
     // --explain: the first line's margin, then one verdict per further line.
     bool margin_due_ = true;
@@ -111,6 +112,8 @@ UnfoldError Unfolding::unfold_body() {
     if (count <= 0) return UnfoldError::kernel;
     // A pushed line must stay readable until count + 2 more have been pushed.
     ring_.resize(static_cast<size_t>(count) + 3);
+    for (Slot& slot : ring_)
+        slots_.push_back(&slot);
     std::vector<LineView> window(LineJoiner::window_entries(count));
     JoinOptions options;
     options.joiner = kernel_joiner;
@@ -124,7 +127,7 @@ UnfoldError Unfolding::unfold_body() {
     uint64_t lines = 0;
     bool ended = false, last_ended = false;
     for (;; ++lines) {
-        Slot& slot = ring_[lines % ring_.size()];
+        Slot& slot = *slots_[lines % slots_.size()];
         if (!reader_.next(slot.line, ended)) break;
         last_ended = ended;
         decoder_.view(slot.line.data(), static_cast<uint32_t>(slot.line.size()), slot.view);
@@ -178,12 +181,12 @@ bool Unfolding::write(const char* bytes, uint32_t length) {
 // The slot whose CP932 form holds bytes. The driver writes the lines in
 // order, so the search starts at the slot written last.
 const Slot* Unfolding::slot_holding(const char* bytes) {
-    for (size_t k = 0; k < ring_.size(); ++k) {
-        size_t index = (last_slot_ + k) % ring_.size();
-        const KernelView& view = ring_[index].view;
+    for (size_t k = 0; k < slots_.size(); ++k) {
+        size_t index = (last_slot_ + k) % slots_.size();
+        const KernelView& view = slots_[index]->view;
         if (view.bytes && bytes >= view.bytes && bytes < view.bytes + view.length) {
             last_slot_ = index;
-            return &ring_[index];
+            return slots_[index];
         }
     }
     return nullptr;
