@@ -18,11 +18,11 @@ void TextWriter::enter(IsoSet state) {
 }
 
 void TextWriter::release_held() {
-    if (held_length_ > 0) {
-        emit(held_, held_length_);
+    if (!held_.empty()) {
+        emit(held_.data(), static_cast<uint32_t>(held_.size()));
         state_ = held_state_;
     }
-    held_length_ = 0;
+    held_.clear();
 }
 
 void TextWriter::piece(const char* bytes, uint32_t length, IsoSet state) {
@@ -60,13 +60,12 @@ void TextWriter::piece(const char* bytes, uint32_t length, IsoSet state) {
         emit(bytes + start, text_end - start);
         state_ = at_text_end;
     }
-    held_ = bytes + text_end;
-    held_length_ = length - text_end;
+    held_.assign(bytes + text_end, length - text_end);
     held_state_ = current;
 }
 
 void TextWriter::joiner() {
-    held_length_ = 0; // the joiner designates what it needs
+    held_.clear(); // the joiner designates what it needs
     for (const JoinerRun& run : joiner_) {
         enter(run.state);
         emit(run.bytes.data(), static_cast<uint32_t>(run.bytes.size()));

@@ -44,8 +44,8 @@ class TextWriter {
     std::vector<JoinerRun> joiner_;
     IsoSet state_ = IsoSet::ascii; // the output's shift state
     // Designations that ended the last piece, written unless a joiner follows.
-    const char* held_ = nullptr;
-    uint32_t held_length_ = 0;
+    // A copy: the caller may reuse the line's bytes before they are written.
+    std::string held_;
     IsoSet held_state_ = IsoSet::ascii;
     bool after_joiner_ = false;
 };

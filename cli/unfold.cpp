@@ -8,7 +8,6 @@
 
 #include <array>
 #include <cstdio>
-#include <deque>
 #include <memory>
 #include <vector>
 
@@ -82,9 +81,7 @@ class Unfolding {
     TextWriter& writer_;
     bool explain_;
     bool views_are_lines_; // CP932 text: the driver writes the lines' own bytes
-    // A deque: growing it leaves the slots where they are, so the writer may
-    // still hold bytes of the header's last line when the body's ring is made.
-    std::deque<Slot> ring_;
+    std::vector<Slot> ring_;
     std::vector<Slot*> slots_; // the ring's slots, for quick indexing
     size_t last_slot_ = 0;
     // --explain: the first line's margin, then one verdict per further line.

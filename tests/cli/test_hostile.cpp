@@ -84,10 +84,11 @@ TEST(HostileInput, CarriageReturnsAndNulBytesPassUnchanged) {
 }
 
 // A header whose last line ends in designations and no line end: the
-// designations are held back until the text ends, and must still be the
-// line's own bytes then (short lines live inside their slot).
+// designations are held back until the text ends, and must come out as they
+// were, though the line's storage has been reused or moved by then.
 TEST(HostileInput, HeaderEndingInHeldDesignations) {
     const std::string texts[] = {
+        "\x1b$(P",
         "a\x1b$(O",
         "Subject: x\x1b(B",
         "From: a\r\nTo: b\x1b$B\x1b(B",
