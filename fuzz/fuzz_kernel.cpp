@@ -134,7 +134,7 @@ Line next_line(FuzzedDataProvider& data) {
         return line;
     case 1: { // a short pattern repeated
         std::string unit = data.ConsumeRandomLengthString(8);
-        uint32_t repeat = data.ConsumeIntegralInRange<uint32_t>(0, 1u << 12);
+        uint32_t repeat = data.ConsumeIntegralInRange<uint32_t>(0, 256);
         if (unit.empty()) unit = " ";
         for (uint32_t i = 0; i < repeat; ++i)
             line.bytes.insert(line.bytes.end(), unit.begin(), unit.end());

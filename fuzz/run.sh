@@ -6,8 +6,9 @@
 #                                          for SECONDS; new inputs go to the
 #                                          work corpus, findings to the
 #                                          findings folder
-#   fuzz/run.sh merge TARGET               fold the work corpus into the saved
-#                                          corpus fuzz/corpus/TARGET, minimised
+#   fuzz/run.sh merge TARGET               add to the saved corpus
+#                                          fuzz/corpus/TARGET the work inputs
+#                                          that reach something new
 #
 # Environment: ZEMRAK_FUZZ_BUILD (build tree, default build-fuzz/ in the
 # checkout), ZEMRAK_FUZZ_WORK (work corpora and findings, default
@@ -47,12 +48,10 @@ run_target() {
     "$@" "$corpus" "$saved"
 }
 
+# Adds to the saved corpus only the work inputs that reach something new.
 merge_target() {
-  local target=$1 saved="$root/fuzz/corpus/$1" corpus="$work/$1"
-  local merged="$work/merged-$target"
-  rm -rf "$merged" && mkdir -p "$merged"
-  "$build/fuzz/fuzz_$target" -merge=1 -max_len=65536 "$merged" "$saved" "$corpus"
-  rm -rf "$saved" && mv "$merged" "$saved"
+  local target=$1
+  "$build/fuzz/fuzz_$target" -merge=1 -max_len=65536 "$root/fuzz/corpus/$target" "$work/$target"
 }
 
 case ${1:-} in
