@@ -100,6 +100,10 @@ std::string iso_essence(const std::string& text) {
         {"\x1b$(P", 'P'}, {"\x1b$(B", 'N'}, {"\x1b$(@", 'O'},
     };
     auto double_byte = [](char set) { return set != 'A' && set != 'R' && set != 'K'; };
+    // JIS X 0208 and plane 1 of JIS X 0213 share the ideographic space and "‐".
+    auto jisx0208_row1 = [](char set) {
+        return set == 'N' || set == 'O' || set == 'X' || set == 'Y';
+    };
     auto graphic = [](unsigned char b) { return b >= 0x21 && b <= 0x7E; };
     char set = 'A';
     std::string out;
@@ -121,8 +125,8 @@ std::string iso_essence(const std::string& text) {
         }
         if (double_byte(set) && graphic(b) && i + 1 < text.size() &&
             graphic(static_cast<unsigned char>(text[i + 1]))) {
-            bool space_or_joiner = (set == 'N' || set == 'O') && b == 0x21 &&
-                                   (text[i + 1] == 0x21 || text[i + 1] == 0x3E);
+            bool space_or_joiner =
+                jisx0208_row1(set) && b == 0x21 && (text[i + 1] == 0x21 || text[i + 1] == 0x3E);
             if (!space_or_joiner) out += std::string{set, text[i], text[i + 1]};
             i += 2;
             continue;
