@@ -39,4 +39,9 @@ void classify_quote(const Unfolder* u, ParseResult* record, const char* body,
                     const QuoteMarks& marks);
 void detect_ornament(const Unfolder* u, ParseResult* record, const char* body);
 
+// detect_ornament with the changes between neighbouring characters of the
+// body already counted (by analyze_line's walk over the line).
+void detect_ornament(const Unfolder* u, ParseResult* record, const char* body,
+                     uint32_t body_changes);
+
 #endif

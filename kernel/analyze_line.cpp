@@ -26,6 +26,7 @@ struct LineScan {
     uint32_t body_end = 0;
     uint32_t lead_chars = 0;
     uint32_t body_chars = 0;     // not counting a final lone lead byte
+    uint32_t body_changes = 0;   // neighbouring characters of the body that differ
     const char* last = nullptr;  // the body's last counted character
     const char* punct = nullptr; // the first punctuation after the body's first character
     QuoteMarks marks = {nullptr, nullptr};
@@ -34,7 +35,7 @@ struct LineScan {
 // The ClassMasks bits of a character code for the handle's classes: the
 // load-time table when they are the default ones, else a scan of each string.
 struct TableMasks {
-    uint16_t of(uint32_t code) const { return default_class_masks.of[code]; }
+    uint16_t of(uint32_t code) const { return default_class_masks.of(code); }
 };
 struct ScannedMasks {
     const Unfolder* u;
@@ -75,6 +76,7 @@ template <typename Masks> LineScan scan_line(const char* text, const Masks& mask
     const char* p = text;
     uint32_t chars = 0; // characters before p
     uint32_t size = 0;
+    uint32_t code = 0;
     uint16_t seen = 0; // every bit of every character
     uint16_t bits = 0;
     for (;; p += size, ++chars) { // the leading blanks
@@ -82,13 +84,16 @@ template <typename Masks> LineScan scan_line(const char* text, const Masks& mask
             s.invalid = (seen & INVALID_CODE_BIT) != 0;
             return s;
         }
-        bits = masks.of(step_char(p, size));
+        code = step_char(p, size);
+        bits = masks.of(code);
         seen |= bits;
         if ((bits & BLANKS_BIT) == 0) break;
     }
     const char* const body = p;
     const char* last = p;        // the body's last character
     uint32_t last_chars = chars; // characters before it
+    uint32_t changes = 0;        // neighbours that differ, up to p
+    uint32_t last_changes = 0;   // and up to the body's last character
     s.body_start = static_cast<uint32_t>(p - text);
     s.lead_chars = chars;
 
@@ -106,12 +111,16 @@ template <typename Masks> LineScan scan_line(const char* text, const Masks& mask
     wanted = static_cast<uint16_t>(wanted | PUNCTUATION_BIT);
 
     for (p += size, ++chars; *p != '\0'; p += size, ++chars) {
-        bits = masks.of(step_char(p, size));
+        const uint32_t previous = code;
+        code = step_char(p, size);
+        bits = masks.of(code);
         seen |= bits;
+        changes += code != previous ? 1 : 0;
         if (bits & wanted) note(p);
         if ((bits & BLANKS_BIT) == 0) {
             last = p;
             last_chars = chars;
+            last_changes = changes;
         }
     }
 
@@ -121,6 +130,7 @@ template <typename Masks> LineScan scan_line(const char* text, const Masks& mask
     s.invalid = (seen & INVALID_CODE_BIT) != 0;
     s.body_end = static_cast<uint32_t>(last - text) + last_size;
     s.body_chars = last_chars + 1 - s.lead_chars - (ends_lone ? 1 : 0);
+    s.body_changes = last_changes;
     // Before a final lone lead byte, the last counted character: none when
     // the body is that byte alone.
     s.last = ends_lone ? advance_chars(body, s.body_chars - 1) : last;
@@ -156,6 +166,12 @@ void set_char(char (&buffer)[8], const char* source) {
     if (size == 2) buffer[1] = source[1];
 }
 
+// The display columns of the first n bytes of a line without tabs: one per
+// byte, under the same limit as display_columns.
+int32_t columns_without_tabs(uint32_t n) {
+    return static_cast<int32_t>(n < MAX_DISPLAY_COLUMN ? n : MAX_DISPLAY_COLUMN);
+}
+
 int32_t offset_or_zero(const char* found, const char* base) {
     return found != nullptr ? static_cast<int32_t>(found - base) : 0;
 }
@@ -170,8 +186,15 @@ void analyze_body(const Unfolder* u, ParseResult* r, const char* text, uint32_t 
     r->lead_chars = static_cast<int32_t>(s.lead_chars);
     r->body_chars = static_cast<int32_t>(s.body_chars);
 
-    r->body_column = display_columns(text, s.body_start, u->tab_width);
-    r->body_width = display_columns(text, s.body_end, u->tab_width) - r->body_column;
+    // Display columns differ from bytes only from the first tab byte on
+    // (a second byte of 0x09 counts as a tab too).
+    if (std::memchr(text, '\t', length) != nullptr) {
+        r->body_column = display_columns(text, s.body_start, u->tab_width);
+        r->body_width = display_columns(text, s.body_end, u->tab_width) - r->body_column;
+    } else {
+        r->body_column = columns_without_tabs(s.body_start);
+        r->body_width = columns_without_tabs(s.body_end) - r->body_column;
+    }
 
     // With no counted character (a lone lead byte) last_char stays empty too.
     set_char(r->first_char, body);
@@ -189,7 +212,7 @@ void analyze_body(const Unfolder* u, ParseResult* r, const char* text, uint32_t 
 
     classify_marker(u, r, body);
     classify_quote(u, r, body, s.marks);
-    detect_ornament(u, r, body);
+    detect_ornament(u, r, body, s.body_changes);
 }
 
 } // namespace

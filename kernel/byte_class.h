@@ -19,9 +19,11 @@ extern uint8_t byte_class_table[256];
 // Fills the table from a code page description: the lead-byte ranges (pairs
 // of first and last byte, ended by a zero pair), the maximum character size
 // and the code page number. Exposed so tests can build other code pages.
-void build_byte_class_table(uint8_t table[256], const uint8_t* lead_ranges,
-                            int max_char_size, unsigned code_page);
+void build_byte_class_table(uint8_t table[256], const uint8_t* lead_ranges, int max_char_size,
+                            unsigned code_page);
 
-inline bool is_lead_byte(unsigned char b) { return byte_class_table[b] & BYTE_LEAD; }
+inline bool is_lead_byte(unsigned char b) {
+    return byte_class_table[b] & BYTE_LEAD;
+}
 
 #endif

@@ -96,21 +96,20 @@ uint32_t compared_code(const char* p, uint32_t& size) {
     return first * 256u + second;
 }
 
-// Fewer than body_chars / 4 changes between neighbouring characters.
-bool repeats_itself(const ParseResult* r, const char* body) {
+// The changes between neighbouring characters of the body.
+uint32_t count_changes(const ParseResult* r, const char* body) {
     const char* end = body + r->body_len;
-    int32_t budget = r->body_chars / 4 - 1;
+    uint32_t changes = 0;
     // A lead byte at the end of the line counts as one character of one
     // byte, so the walk ends with it instead of standing still.
     uint32_t size = 0;
     uint32_t code = compared_code(body, size);
-    for (const char* next = body + size; next < end;) {
-        uint32_t next_code = compared_code(next, size);
-        if (next_code != code && --budget < 0) break;
+    for (const char* next = body + size; next < end; next += size) {
+        const uint32_t next_code = compared_code(next, size);
+        if (next_code != code) ++changes;
         code = next_code;
-        next += size;
     }
-    return budget >= 0;
+    return changes;
 }
 
 } // namespace
@@ -184,6 +183,10 @@ void classify_quote(const Unfolder* u, ParseResult* r, const char* body, const Q
 }
 
 void detect_ornament(const Unfolder* u, ParseResult* r, const char* body) {
+    detect_ornament(u, r, body, count_changes(r, body));
+}
+
+void detect_ornament(const Unfolder* u, ParseResult* r, const char* body, uint32_t body_changes) {
     r->ornamental = 0;
     if ((r->body_chars > 3 && r->marker_class == 1) || r->open_bracket_pos != 0) {
         if (compare_text(r->first_char, r->last_char) == 0) {
@@ -193,5 +196,7 @@ void detect_ornament(const Unfolder* u, ParseResult* r, const char* body) {
             r->ornamental = 1;
         }
     }
-    if (r->body_chars > 3 && repeats_itself(r, body)) r->ornamental = 1;
+    // Fewer than body_chars / 4 changes: the line repeats itself.
+    if (r->body_chars > 3 && body_changes < static_cast<uint32_t>(r->body_chars / 4))
+        r->ornamental = 1;
 }

@@ -39,18 +39,30 @@ uint32_t read_code(Bytes* p) {
     return q[0];
 }
 
-// Sets bit for every code that find_char finds in cls: each character read
-// as find_char reads it, a lone lead byte finding only the terminator.
-void add_members(ClassMasks& masks, CharClass cls, uint16_t bit) {
+// Sets bit in row for every code with the given high byte that find_char
+// finds in cls: each character read as find_char reads it, a lone lead byte
+// finding only the terminator.
+void add_members(uint16_t (&row)[256], uint32_t high, CharClass cls, uint16_t bit) {
     for (Bytes p = bytes(cls);; ++p) {
-        if (is_lone_lead(p)) {
-            masks.of[0] |= bit;
-            return;
-        }
-        masks.of[char_code(reinterpret_cast<const char*>(p))] |= bit;
-        if (p[0] == 0) return;
+        const uint32_t code = is_lone_lead(p) ? 0 : char_code(reinterpret_cast<const char*>(p));
+        if ((code >> 8) == high) row[code & 0xFF] |= bit;
+        if (p[0] == 0 || is_lone_lead(p)) return;
         if (is_lead_byte(p[0])) ++p;
     }
+}
+
+// The index of a row equal to row among those stored, storing it first when
+// there is none.
+uint8_t stored_row(ClassMasks& masks, const uint16_t (&row)[256]) {
+    uint32_t index = 0;
+    while (index < masks.row_count &&
+           !std::equal(std::begin(row), std::end(row), std::begin(masks.rows[index])))
+        ++index;
+    if (index == masks.row_count) {
+        std::copy(std::begin(row), std::end(row), std::begin(masks.rows[index]));
+        ++masks.row_count;
+    }
+    return static_cast<uint8_t>(index);
 }
 
 } // namespace
@@ -65,14 +77,19 @@ const CharClass DEFAULT_CLASSES[10] = {
 ClassMasks default_class_masks;
 
 void build_class_masks(ClassMasks& masks) {
-    std::fill(std::begin(masks.of), std::end(masks.of), uint16_t{0});
-    uint16_t bit = 1;
-    for (CharClass cls : DEFAULT_CLASSES) {
-        add_members(masks, cls, bit);
-        bit = static_cast<uint16_t>(bit << 1);
-    }
-    for (uint32_t code = 0; code <= 0xFFFF; ++code) {
-        if (is_invalid_code(code)) masks.of[code] |= INVALID_CODE_BIT;
+    masks.row_count = 0;
+    for (uint32_t high = 0; high <= 0xFF; ++high) {
+        uint16_t row[256];
+        for (uint32_t low = 0; low <= 0xFF; ++low) {
+            const uint32_t code = high * 256 + low;
+            row[low] = is_invalid_code(code) ? INVALID_CODE_BIT : 0;
+        }
+        uint16_t bit = 1;
+        for (CharClass cls : DEFAULT_CLASSES) {
+            add_members(row, high, cls, bit);
+            bit = static_cast<uint16_t>(bit << 1);
+        }
+        masks.row_of[high] = stored_row(masks, row);
     }
 }
 

@@ -93,12 +93,17 @@ inline bool is_invalid_code(uint32_t code) {
 }
 
 // For every character code, its membership in the ten default classes (bit i
-// for DEFAULT_CLASSES[i]) and INVALID_CODE_BIT for is_invalid_code. Built when
-// the library loads by reading each class string with the byte-class table
-// exactly as find_char reads it, so a lookup answers as the scan of the
-// string does (code 0, the terminator, is in every class).
+// for DEFAULT_CLASSES[i]), and INVALID_CODE_BIT for is_invalid_code.
+// Built when the library loads by reading each class
+// string with the byte-class table exactly as find_char reads it, so a lookup
+// answers as the scan of the string does (code 0, the terminator, is in every
+// class). Codes sharing a high byte form a row; rows that are alike are stored
+// once, so the few rows the text touches stay in the first-level cache.
 struct ClassMasks {
-    uint16_t of[0x10000];
+    uint8_t row_of[256];     // the row of the codes high * 256 .. high * 256 + 255
+    uint16_t rows[256][256]; // the distinct rows, by low byte; the first row_count used
+    uint32_t row_count;
+    uint16_t of(uint32_t code) const { return rows[row_of[(code >> 8) & 0xFF]][code & 0xFF]; }
 };
 enum ClassBit : uint16_t {
     OPEN_BRACKETS_BIT = 1 << 0,
@@ -138,7 +143,7 @@ class ClassLookup {
     explicit ClassLookup(CharClass cls) : cls_(cls), bit_(class_bit(cls)) {}
     bool has(uint32_t code) const {
         if (bit_ == 0) return find_char(cls_, code) != nullptr;
-        return code <= 0xFFFF && (default_class_masks.of[code] & bit_) != 0;
+        return code <= 0xFFFF && (default_class_masks.of(code) & bit_) != 0;
     }
 
   private:
@@ -159,7 +164,7 @@ inline bool is_member(CharClass cls, ClassBit usual, uint32_t code) {
     while ((usual >> index) != 1)
         ++index;
     if (cls != DEFAULT_CLASSES[index]) return is_member(cls, code);
-    return code <= 0xFFFF && (default_class_masks.of[code] & usual) != 0;
+    return code <= 0xFFFF && (default_class_masks.of(code) & usual) != 0;
 }
 
 #endif

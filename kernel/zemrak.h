@@ -80,8 +80,7 @@ ZEMRAK_API int32_t ZEMRAK_CALL zemrak_close(Unfolder* handle);
 /* Stores the version 2.1 (major 2, minor 1), the company text and the
  * copyright notice; each address may be null and is then skipped. The texts
  * are constants of the library. */
-ZEMRAK_API void ZEMRAK_CALL zemrak_getversion0(int32_t* major, int32_t* minor,
-                                               const char** company,
+ZEMRAK_API void ZEMRAK_CALL zemrak_getversion0(int32_t* major, int32_t* minor, const char** company,
                                                const char** copyright);
 
 /* Configuration calls: accepted and ignored; always 0. */
@@ -103,13 +102,11 @@ ZEMRAK_API int32_t ZEMRAK_CALL zemrak_getparseresult(Unfolder* handle, int32_t i
 /* Feeds one of the first lines of a text. line may be null (an empty line)
  * and need not be NUL-terminated; length excludes the line end. Returns the
  * number of empty slots - 1: 3, 2, 1, 0 on a fresh handle, then -1. */
-ZEMRAK_API int32_t ZEMRAK_CALL zemrak_preread(Unfolder* handle, const char* line,
-                                              uint32_t length);
+ZEMRAK_API int32_t ZEMRAK_CALL zemrak_preread(Unfolder* handle, const char* line, uint32_t length);
 
 /* Feeds the next line (null past the end of the text) and returns the
  * verdict for the break between the lines now in slots 0 and 1. */
-ZEMRAK_API int32_t ZEMRAK_CALL zemrak_decision(Unfolder* handle, const char* line,
-                                               uint32_t length);
+ZEMRAK_API int32_t ZEMRAK_CALL zemrak_decision(Unfolder* handle, const char* line, uint32_t length);
 
 #ifdef __cplusplus
 }

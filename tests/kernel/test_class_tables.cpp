@@ -43,7 +43,7 @@ void expect_tables_match_find_char(const ClassMasks& masks, const char* code_pag
         ASSERT_NE(bit, 0) << c.name;
         int mismatches = 0;
         for (uint32_t code = 0; code <= 0xFFFF && mismatches < 5; ++code) {
-            bool in_table = (masks.of[code] & bit) != 0;
+            bool in_table = (masks.of(code) & bit) != 0;
             bool in_string = find_char(c.cls, code) != nullptr;
             if (in_table != in_string) {
                 ++mismatches;
@@ -57,9 +57,10 @@ void expect_tables_match_find_char(const ClassMasks& masks, const char* code_pag
 // The invalid-code bit agrees with is_invalid_code for every code, and
 // is_invalid_code with copy_line for every character of one or two bytes.
 void expect_invalid_bits_match(const ClassMasks& masks, const char* code_page) {
-    for (uint32_t code = 0; code <= 0xFFFF; ++code)
-        ASSERT_EQ((masks.of[code] & INVALID_CODE_BIT) != 0, is_invalid_code(code))
+    for (uint32_t code = 0; code <= 0xFFFF; ++code) {
+        ASSERT_EQ((masks.of(code) & INVALID_CODE_BIT) != 0, is_invalid_code(code))
             << code_page << " " << std::hex << code;
+    }
     char dest[4];
     for (int first = 1; first < 256; ++first) {
         const char one[] = {static_cast<char>(first)};
@@ -99,8 +100,8 @@ TEST(ClassTables, MatchFindCharUnderASingleByteCodePage) {
     std::memcpy(byte_class_table, saved, sizeof saved);
     // Every byte of a class string is a member of its own: 0x81 and 0x40 of
     // the ideographic space are two blanks.
-    EXPECT_NE(masks->of[0x81] & class_bit(DEFAULT_BLANKS), 0);
-    EXPECT_EQ(masks->of[0x8140] & class_bit(DEFAULT_BLANKS), 0);
+    EXPECT_NE(masks->of(0x81) & class_bit(DEFAULT_BLANKS), 0);
+    EXPECT_EQ(masks->of(0x8140) & class_bit(DEFAULT_BLANKS), 0);
     build_byte_class_table(byte_class_table, no_lead_bytes, 1, 1252);
     expect_tables_match_find_char(*masks, "single-byte");
     expect_invalid_bits_match(*masks, "single-byte");
