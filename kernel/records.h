@@ -29,17 +29,17 @@ struct ParseResult {
     int32_t enclosed;          // the body is one bracket group
     int32_t first_is_digit;
     int32_t last_is_digit;
-    int32_t marker_class; // list-marker class 0..3
+    int32_t marker_class;      // list-marker class 0..3
     int32_t last_is_punct;
     int32_t first_is_quote;
-    int32_t ornamental;    // a ruled or ornamental line
-    int32_t quote_class;   // quote and separator class 0..4
-    int32_t punct_at;      // offset of the first punctuation after the first character, or 0
-    int32_t separator_at;  // offset of the first separator, or -1
-    int32_t separator_pos; // 1 + offset of that separator in separators, or 0
-    int32_t invalid;       // the line holds a byte judged invalid
-    char first_char[8];    // the body's first character, NUL-terminated
-    char last_char[8];     // the body's last counted character, NUL-terminated
+    int32_t ornamental;        // a ruled or ornamental line
+    int32_t quote_class;       // quote and separator class 0..4
+    int32_t punct_at;          // offset of the first punctuation after the first character, or 0
+    int32_t separator_at;      // offset of the first separator, or -1
+    int32_t separator_pos;     // 1 + offset of that separator in separators, or 0
+    int32_t invalid;           // the line holds a byte judged invalid
+    char first_char[8];        // the body's first character, NUL-terminated
+    char last_char[8];         // the body's last counted character, NUL-terminated
 };
 
 struct DecisionRecord {
