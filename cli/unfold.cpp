@@ -1,5 +1,6 @@
 #include "unfold.h"
 
+#include "kernel_heap.h"
 #include "kernel_view.h"
 #include "line_joiner.h"
 #include "line_reader.h"
@@ -104,7 +105,8 @@ void Unfolding::pass_header() {
 }
 
 UnfoldError Unfolding::unfold_body() {
-    std::unique_ptr<Unfolder, decltype(&zemrak_close)> handle(zemrak_open(), zemrak_close);
+    std::unique_ptr<Unfolder, decltype(&zemrak_close)> handle(
+        zemrak_open_protected(kernel_heap_alloc, kernel_heap_release), zemrak_close);
     int32_t count = handle ? zemrak_end_config(handle.get()) : 0;
     if (count <= 0) return UnfoldError::kernel;
     // A pushed line must stay readable until count + 2 more have been pushed.
