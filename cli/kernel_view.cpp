@@ -37,6 +37,19 @@ template <uint32_t n> int32_t utf8_code_point(const uint8_t* bytes, uint32_t ava
     return static_cast<int32_t>(value);
 }
 
+// The code point of a three-byte UTF-8 sequence (the whole of Japanese text
+// outside ASCII) at bytes, or 0 when the bytes are not one that stands for a
+// character with a CP932 form looked up by code point: too short, malformed,
+// overlong, a surrogate or the byte order mark.
+uint32_t three_byte_code_point(const uint8_t* bytes, uint32_t available) {
+    if (available < 3 || (bytes[0] & 0xF0) != 0xE0 || (bytes[1] & 0xC0) != 0x80 ||
+        (bytes[2] & 0xC0) != 0x80)
+        return 0;
+    const uint32_t value = (bytes[0] & 0x0Fu) << 12 | (bytes[1] & 0x3Fu) << 6 | (bytes[2] & 0x3Fu);
+    if (value < 0x800 || (value >= 0xD800 && value <= 0xDFFF) || value == 0xFEFF) return 0;
+    return value;
+}
+
 } // namespace
 
 LineDecoder::Unit LineDecoder::from_code(uint32_t length, uint16_t code) {
@@ -114,6 +127,62 @@ LineDecoder::Unit LineDecoder::next(const char* bytes, uint32_t length, IsoSet& 
     return euc_unit(b, length);
 }
 
+// The UTF-8 form of view(): one pass that handles ASCII and three-byte
+// characters itself and leaves the rest to next().
+char* LineDecoder::view_utf8(const char* line, uint32_t length, char* p, KernelView& out) {
+    const uint8_t* const bytes = reinterpret_cast<const uint8_t*>(line);
+    char* const first = p;
+    // The body: from the first non-blank character to the end of the last.
+    bool body = false;
+    uint32_t view_start = 0, view_end = 0, start = 0, end = 0;
+    for (uint32_t i = 0; i < length;) {
+        const uint32_t view_at = static_cast<uint32_t>(p - first);
+        const uint32_t from = i;
+        bool blank = false;
+        if (bytes[i] < 0x80) {
+            *p++ = line[i];
+            blank = line[i] == ' ' || line[i] == '\t';
+            ++i;
+        } else if (uint32_t code_point = three_byte_code_point(bytes + i, length - i)) {
+            const uint16_t code = forms_.of_unicode(code_point);
+            if (code == Cp932Forms::no_form) {
+                p[0] = neutral_character[0];
+                p[1] = neutral_character[1];
+                p += 2;
+            } else if (code < 0x100) {
+                *p++ = static_cast<char>(code);
+                blank = code == ' ' || code == '\t';
+            } else {
+                p[0] = static_cast<char>(code >> 8);
+                p[1] = static_cast<char>(code & 0xFF);
+                p += 2;
+                blank = code == 0x8140;
+            }
+            i += 3;
+        } else {
+            const Unit unit = utf8_unit(bytes + i, length - i);
+            p[0] = unit.view[0];
+            p[1] = unit.view[1];
+            p += unit.view_length;
+            blank = unit.view_length == 0 || is_blank(unit.view, unit.view_length);
+            i += unit.length;
+        }
+        if (blank) continue;
+        if (!body) {
+            view_start = view_at;
+            start = from;
+            body = true;
+        }
+        view_end = static_cast<uint32_t>(p - first);
+        end = i;
+    }
+    out.view_body_start = view_start;
+    out.view_body_end = view_end;
+    out.body_start = {start, IsoSet::ascii};
+    out.body_end = {end, IsoSet::ascii};
+    return p;
+}
+
 void LineDecoder::view(const char* line, uint32_t length, KernelView& out) {
     out.start = {0, state_};
     if (encoding_ == Encoding::cp932) {
@@ -128,6 +197,13 @@ void LineDecoder::view(const char* line, uint32_t length, KernelView& out) {
     if (out.storage.size() < 2 * static_cast<size_t>(length))
         out.storage.resize(2 * static_cast<size_t>(length));
     char* const first = out.storage.data();
+    if (encoding_ == Encoding::utf_8) {
+        char* p = view_utf8(line, length, first, out);
+        out.end = {length, state_};
+        out.bytes = first;
+        out.length = static_cast<uint32_t>(p - first);
+        return;
+    }
     char* p = first;
     bool body = false;
     out.view_body_start = out.view_body_end = 0;

@@ -62,6 +62,7 @@ class LineDecoder {
         char view[2];
     };
     Unit next(const char* bytes, uint32_t length, IsoSet& state);
+    char* view_utf8(const char* line, uint32_t length, char* p, KernelView& out);
     Unit utf8_unit(const uint8_t* bytes, uint32_t length);
     Unit euc_unit(const uint8_t* bytes, uint32_t length);
     Unit iso_unit(const uint8_t* bytes, uint32_t length, IsoSet& state);

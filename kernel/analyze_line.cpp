@@ -145,14 +145,41 @@ LineScan scan_line(const Unfolder* u, const char* text) {
     return scan_line(text, ScannedMasks{u});
 }
 
+// True when any of the eight bytes of word is zero.
+bool has_zero_byte(uint64_t word) {
+    constexpr uint64_t ones = 0x0101010101010101;
+    constexpr uint64_t highs = 0x8080808080808080;
+    return ((word - ones) & ~word & highs) != 0;
+}
+
 // The line copied with every NUL replaced by 0x01 and two NULs after it.
-void copy_text(char* scratch, const char* line, uint32_t length) {
-    if (length > 0) std::memcpy(scratch, line, length);
+// Copied eight bytes at a time, looking for NULs and tabs on the way; true
+// when the line holds a tab byte.
+bool copy_text(char* scratch, const char* line, uint32_t length) {
+    constexpr uint64_t tabs = 0x0909090909090909;
+    bool nul = false;
+    bool tab = false;
+    uint32_t i = 0;
+    for (; i + 8 <= length; i += 8) {
+        uint64_t word = 0;
+        std::memcpy(&word, line + i, 8);
+        std::memcpy(scratch + i, &word, 8);
+        nul |= has_zero_byte(word);
+        tab |= has_zero_byte(word ^ tabs);
+    }
+    for (; i < length; ++i) {
+        scratch[i] = line[i];
+        nul |= line[i] == '\0';
+        tab |= line[i] == '\t';
+    }
     char* end = scratch + length;
-    for (char* nul = scratch; (nul = static_cast<char*>(std::memchr(nul, 0, end - nul)));)
-        *nul++ = '\x01';
+    if (nul) {
+        for (char* at = scratch; (at = static_cast<char*>(std::memchr(at, 0, end - at)));)
+            *at++ = '\x01';
+    }
     end[0] = '\0';
     end[1] = '\0';
+    return tab;
 }
 
 // The character at source as a NUL-terminated string, as append_chars of one
@@ -177,7 +204,7 @@ int32_t offset_or_zero(const char* found, const char* base) {
 }
 
 void analyze_body(const Unfolder* u, ParseResult* r, const char* text, uint32_t length,
-                  const LineScan& s) {
+                  bool has_tab, const LineScan& s) {
     const char* body = text + s.body_start;
     r->lead_len = static_cast<int32_t>(s.body_start);
     r->body_len = static_cast<int32_t>(s.body_end - s.body_start);
@@ -188,7 +215,7 @@ void analyze_body(const Unfolder* u, ParseResult* r, const char* text, uint32_t 
 
     // Display columns differ from bytes only from the first tab byte on
     // (a second byte of 0x09 counts as a tab too).
-    if (std::memchr(text, '\t', length) != nullptr) {
+    if (has_tab) {
         r->body_column = display_columns(text, s.body_start, u->tab_width);
         r->body_width = display_columns(text, s.body_end, u->tab_width) - r->body_column;
     } else {
@@ -227,11 +254,11 @@ void analyze_line(Unfolder* u, const char* line, uint32_t length) {
     char* scratch = static_cast<char*>(u->alloc(static_cast<int32_t>(length + 2)));
     if (scratch == nullptr) return;
 
-    copy_text(scratch, line, length);
+    const bool has_tab = copy_text(scratch, line, length);
     LineScan scan = scan_line(u, scratch);
     r->invalid = scan.invalid ? 1 : 0;
     if (scan.body_start < scan.body_end) {
-        analyze_body(u, r, scratch, length, scan);
+        analyze_body(u, r, scratch, length, has_tab, scan);
     } else {
         // Empty or all blanks: the blanks count as trailing, and every
         // other field keeps what the record held.

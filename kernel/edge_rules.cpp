@@ -49,7 +49,7 @@ void repeated_mark(const ParseResult& p, ParseResult& n, DecisionRecord& dn) {
 // Digits on both sides, at least one of them single-byte.
 void split_number(const ParseResult& p, const ParseResult& n, DecisionRecord& dn) {
     if (p.last_is_digit == 1 && n.first_is_digit == 1 &&
-        (byte_length(p.last_char) <= 1 || byte_length(n.first_char) <= 1))
+        (is_at_most_one_byte(p.last_char) || is_at_most_one_byte(n.first_char)))
         dn.split_number = 1;
 }
 

@@ -49,16 +49,21 @@ inline bool same_marking(const ParseResult& a, const ParseResult& b) {
     return (a.marker_class == 0) == (b.marker_class == 0);
 }
 
-// A character buffer that holds one control byte.
-inline bool is_control_char(const char* s) {
-    return byte_length(s) == 1 && is_control(static_cast<unsigned char>(s[0])) != 0;
-}
-
+// Character buffers by their length in bytes, read from the first two bytes
+// only: exactly one byte, more than one, at most one.
 inline bool is_one_byte(const char* s) {
-    return byte_length(s) == 1;
+    return s[0] != 0 && s[1] == 0;
 }
 inline bool is_multibyte(const char* s) {
-    return byte_length(s) > 1;
+    return s[0] != 0 && s[1] != 0;
+}
+inline bool is_at_most_one_byte(const char* s) {
+    return s[0] == 0 || s[1] == 0;
+}
+
+// A character buffer that holds one control byte.
+inline bool is_control_char(const char* s) {
+    return is_one_byte(s) && is_control(static_cast<unsigned char>(s[0])) != 0;
 }
 
 // Three pieces of evidence count when any two of them hold.

@@ -111,11 +111,14 @@ const OddCase odd_cases[] = {
      "\xE3\x81"
      "b",
      "\xFF\xFF"
-     "b"},                                              // cut sequence: each byte
-    {Encoding::utf_8, "\xC0\xAF", "\xFF\xFF"},          // overlong
-    {Encoding::utf_8, "\xED\xA0\x80", "\xFF\xFF\xFF"},  // surrogate
-    {Encoding::utf_8, "\xEF\xBB\xBFtext", "text"},      // byte order mark
-    {Encoding::euc_jp, "\xA4\xA2\xA4", "\x82\xA0\xFF"}, // lone lead byte at the end
+     "b"},                                                         // cut sequence: each byte
+    {Encoding::utf_8, "\xC0\xAF", "\xFF\xFF"},                     // overlong
+    {Encoding::utf_8, "\xED\xA0\x80", "\xFF\xFF\xFF"},             // surrogate
+    {Encoding::utf_8, "\xEF\xBB\xBFtext", "text"},                 // byte order mark
+    {Encoding::utf_8, "a\xEF\xBB\xBF ", "a "},                     // byte order mark inside
+    {Encoding::utf_8, "\xE2\x98\x83", "\x88\x9F"},                 // snowman: three bytes, no form
+    {Encoding::utf_8, "\xEF\xBD\xB1\xE3\x80\x80", "\xB1\x81\x40"}, // half-width kana, wide space
+    {Encoding::euc_jp, "\xA4\xA2\xA4", "\x82\xA0\xFF"},            // lone lead byte at the end
     {Encoding::euc_jp, "\x80z", "\xFFz"},
     {Encoding::iso_2022_jp, "\x1b$B$\"\x1b(B", "\x82\xA0"}, // designations vanish
     {Encoding::iso_2022_jp, "\x1b$B$\"$", "\x82\xA0\xFF"},  // half a character
