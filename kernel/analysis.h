@@ -25,6 +25,9 @@ int32_t display_columns(const char* text, uint32_t n, int32_t tab_width);
 void analyze_brackets(ParseResult* record, const char* body, CharClass open_set,
                       CharClass close_set);
 void classify_marker(const Unfolder* u, ParseResult* record, const char* body);
+// classify_marker with the body's characters before the first punctuation
+// already counted, up to three.
+void classify_marker(const Unfolder* u, ParseResult* record, const char* body, uint32_t before);
 void classify_quote(const Unfolder* u, ParseResult* record, const char* body);
 
 // The first separator and the first opening quotation mark from the body's

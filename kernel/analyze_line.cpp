@@ -22,6 +22,7 @@ constexpr int64_t MAX_DISPLAY_COLUMN = INT32_MAX / 2;
 // the end of the line is done in the same walk.
 struct LineScan {
     bool invalid = false;    // as copy_line judges the line
+    bool has_tab = false;    // a tab byte anywhere on the line, second bytes included
     uint32_t body_start = 0; // byte offsets; both 0 when the line is all blank
     uint32_t body_end = 0;
     uint32_t lead_chars = 0;
@@ -29,6 +30,7 @@ struct LineScan {
     uint32_t body_changes = 0;   // neighbouring characters of the body that differ
     const char* last = nullptr;  // the body's last counted character
     const char* punct = nullptr; // the first punctuation after the body's first character
+    uint32_t punct_chars = 0;    // the body's characters before it
     QuoteMarks marks = {nullptr, nullptr};
 };
 
@@ -41,6 +43,7 @@ struct ScannedMasks {
     const Unfolder* u;
     uint16_t of(uint32_t code) const {
         uint16_t bits = is_invalid_code(code) ? INVALID_CODE_BIT : 0;
+        if ((code & 0xFF) == '\t') bits |= TAB_BYTE_BIT;
         if (is_member(u->blanks, code)) bits |= BLANKS_BIT;
         if (is_member(u->punctuation, code)) bits |= PUNCTUATION_BIT;
         if (is_member(u->separators, code)) bits |= SEPARATORS_BIT;
@@ -82,6 +85,7 @@ template <typename Masks> LineScan scan_line(const char* text, const Masks& mask
     for (;; p += size, ++chars) { // the leading blanks
         if (*p == '\0') {
             s.invalid = (seen & INVALID_CODE_BIT) != 0;
+            s.has_tab = (seen & TAB_BYTE_BIT) != 0;
             return s;
         }
         code = step_char(p, size);
@@ -102,7 +106,10 @@ template <typename Masks> LineScan scan_line(const char* text, const Masks& mask
     uint16_t wanted = SEPARATORS_BIT | OPEN_QUOTES_BIT;
     auto note = [&](const char* at) {
         const uint16_t hits = bits & wanted;
-        if (hits & PUNCTUATION_BIT) s.punct = at;
+        if (hits & PUNCTUATION_BIT) {
+            s.punct = at;
+            s.punct_chars = chars - s.lead_chars;
+        }
         if (hits & SEPARATORS_BIT) s.marks.separator = at;
         if (hits & OPEN_QUOTES_BIT) s.marks.quote = at;
         wanted = static_cast<uint16_t>(wanted & ~hits);
@@ -128,6 +135,7 @@ template <typename Masks> LineScan scan_line(const char* text, const Masks& mask
     const uint32_t last_code = read_char(last, last_size);
     const bool ends_lone = last_size == 1 && last_code > 0xFF;
     s.invalid = (seen & INVALID_CODE_BIT) != 0;
+    s.has_tab = (seen & TAB_BYTE_BIT) != 0;
     s.body_end = static_cast<uint32_t>(last - text) + last_size;
     s.body_chars = last_chars + 1 - s.lead_chars - (ends_lone ? 1 : 0);
     s.body_changes = last_changes;
@@ -145,41 +153,14 @@ LineScan scan_line(const Unfolder* u, const char* text) {
     return scan_line(text, ScannedMasks{u});
 }
 
-// True when any of the eight bytes of word is zero.
-bool has_zero_byte(uint64_t word) {
-    constexpr uint64_t ones = 0x0101010101010101;
-    constexpr uint64_t highs = 0x8080808080808080;
-    return ((word - ones) & ~word & highs) != 0;
-}
-
 // The line copied with every NUL replaced by 0x01 and two NULs after it.
-// Copied eight bytes at a time, looking for NULs and tabs on the way; true
-// when the line holds a tab byte.
-bool copy_text(char* scratch, const char* line, uint32_t length) {
-    constexpr uint64_t tabs = 0x0909090909090909;
-    bool nul = false;
-    bool tab = false;
-    uint32_t i = 0;
-    for (; i + 8 <= length; i += 8) {
-        uint64_t word = 0;
-        std::memcpy(&word, line + i, 8);
-        std::memcpy(scratch + i, &word, 8);
-        nul |= has_zero_byte(word);
-        tab |= has_zero_byte(word ^ tabs);
-    }
-    for (; i < length; ++i) {
-        scratch[i] = line[i];
-        nul |= line[i] == '\0';
-        tab |= line[i] == '\t';
-    }
+void copy_text(char* scratch, const char* line, uint32_t length) {
+    if (length > 0) std::memcpy(scratch, line, length);
     char* end = scratch + length;
-    if (nul) {
-        for (char* at = scratch; (at = static_cast<char*>(std::memchr(at, 0, end - at)));)
-            *at++ = '\x01';
-    }
+    for (char* nul = scratch; (nul = static_cast<char*>(std::memchr(nul, 0, end - nul)));)
+        *nul++ = '\x01';
     end[0] = '\0';
     end[1] = '\0';
-    return tab;
 }
 
 // The character at source as a NUL-terminated string, as append_chars of one
@@ -204,7 +185,7 @@ int32_t offset_or_zero(const char* found, const char* base) {
 }
 
 void analyze_body(const Unfolder* u, ParseResult* r, const char* text, uint32_t length,
-                  bool has_tab, const LineScan& s) {
+                  const LineScan& s) {
     const char* body = text + s.body_start;
     r->lead_len = static_cast<int32_t>(s.body_start);
     r->body_len = static_cast<int32_t>(s.body_end - s.body_start);
@@ -215,7 +196,7 @@ void analyze_body(const Unfolder* u, ParseResult* r, const char* text, uint32_t 
 
     // Display columns differ from bytes only from the first tab byte on
     // (a second byte of 0x09 counts as a tab too).
-    if (has_tab) {
+    if (s.has_tab) {
         r->body_column = display_columns(text, s.body_start, u->tab_width);
         r->body_width = display_columns(text, s.body_end, u->tab_width) - r->body_column;
     } else {
@@ -237,7 +218,7 @@ void analyze_body(const Unfolder* u, ParseResult* r, const char* text, uint32_t 
     r->last_is_punct = is_member(u->punctuation, PUNCTUATION_BIT, last);
     r->first_is_quote = is_member(u->quote_marks, QUOTE_MARKS_BIT, first);
 
-    classify_marker(u, r, body);
+    classify_marker(u, r, body, s.punct != nullptr ? (s.punct_chars < 3 ? s.punct_chars : 3) : 0);
     classify_quote(u, r, body, s.marks);
     detect_ornament(u, r, body, s.body_changes);
 }
@@ -254,11 +235,11 @@ void analyze_line(Unfolder* u, const char* line, uint32_t length) {
     char* scratch = static_cast<char*>(u->alloc(static_cast<int32_t>(length + 2)));
     if (scratch == nullptr) return;
 
-    const bool has_tab = copy_text(scratch, line, length);
+    copy_text(scratch, line, length);
     LineScan scan = scan_line(u, scratch);
     r->invalid = scan.invalid ? 1 : 0;
     if (scan.body_start < scan.body_end) {
-        analyze_body(u, r, scratch, length, has_tab, scan);
+        analyze_body(u, r, scratch, length, scan);
     } else {
         // Empty or all blanks: the blanks count as trailing, and every
         // other field keeps what the record held.

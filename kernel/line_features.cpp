@@ -138,19 +138,24 @@ void analyze_brackets(ParseResult* r, const char* body, CharClass open_set, Char
 }
 
 void classify_marker(const Unfolder* u, ParseResult* r, const char* body) {
+    uint32_t before = 0;
+    if (r->punct_at > 0) {
+        // Counting stops after three characters: only up to two matter.
+        const uint32_t three = char_bytes(body, 3);
+        const uint32_t counted = static_cast<uint32_t>(r->punct_at);
+        before = count_chars(body, counted < three ? counted : three);
+    }
+    classify_marker(u, r, body, before);
+}
+
+void classify_marker(const Unfolder* u, ParseResult* r, const char* body, uint32_t before) {
     r->marker_class = 0;
     if (is_member(u->symbol_marks, SYMBOL_MARKS_BIT, char_code(r->first_char))) {
         r->marker_class = 1;
         return;
     }
-    if (r->punct_at <= 0) return;
-
+    if (r->punct_at <= 0 || before > 2) return;
     const char* punct = body + r->punct_at;
-    // Counting stops after three characters: only up to two matter.
-    const uint32_t three = char_bytes(body, 3);
-    const uint32_t counted = static_cast<uint32_t>(r->punct_at);
-    uint32_t before = count_chars(body, counted < three ? counted : three);
-    if (before > 2) return;
     if (skip_any(body, u->digits) == punct) {
         // One or two digits and punctuation: a number when a digit (or the
         // line end, code 0) follows, a numbered item otherwise.

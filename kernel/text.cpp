@@ -83,6 +83,7 @@ void build_class_masks(ClassMasks& masks) {
         for (uint32_t low = 0; low <= 0xFF; ++low) {
             const uint32_t code = high * 256 + low;
             row[low] = is_invalid_code(code) ? INVALID_CODE_BIT : 0;
+            if (low == '\t') row[low] |= TAB_BYTE_BIT;
         }
         uint16_t bit = 1;
         for (CharClass cls : DEFAULT_CLASSES) {

@@ -93,9 +93,9 @@ inline bool is_invalid_code(uint32_t code) {
 }
 
 // For every character code, its membership in the ten default classes (bit i
-// for DEFAULT_CLASSES[i]), and INVALID_CODE_BIT for is_invalid_code.
-// Built when the library loads by reading each class
-// string with the byte-class table exactly as find_char reads it, so a lookup
+// for DEFAULT_CLASSES[i]),, INVALID_CODE_BIT for is_invalid_code and TAB_BYTE_BIT
+// for the codes with a tab byte (9 and every lead * 256 + 9). Built when the library loads by
+// reading each class string with the byte-class table exactly as find_char reads it, so a lookup
 // answers as the scan of the string does (code 0, the terminator, is in every
 // class). Codes sharing a high byte form a row; rows that are alike are stored
 // once, so the few rows the text touches stay in the first-level cache.
@@ -117,6 +117,7 @@ enum ClassBit : uint16_t {
     OPEN_QUOTES_BIT = 1 << 8,
     LABEL_TERMINATORS_BIT = 1 << 9,
     INVALID_CODE_BIT = 1 << 10,
+    TAB_BYTE_BIT = 1 << 11,
 };
 extern ClassMasks default_class_masks;
 

@@ -55,10 +55,13 @@ void expect_tables_match_find_char(const ClassMasks& masks, const char* code_pag
 }
 
 // The invalid-code bit agrees with is_invalid_code for every code, and
-// is_invalid_code with copy_line for every character of one or two bytes.
+// is_invalid_code with copy_line for every character of one or two bytes;
+// the tab bit marks every code with a tab byte.
 void expect_invalid_bits_match(const ClassMasks& masks, const char* code_page) {
     for (uint32_t code = 0; code <= 0xFFFF; ++code) {
         ASSERT_EQ((masks.of(code) & INVALID_CODE_BIT) != 0, is_invalid_code(code))
+            << code_page << " " << std::hex << code;
+        ASSERT_EQ((masks.of(code) & TAB_BYTE_BIT) != 0, (code & 0xFF) == '\t')
             << code_page << " " << std::hex << code;
     }
     char dest[4];
