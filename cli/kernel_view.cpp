@@ -42,12 +42,14 @@ template <uint32_t n> int32_t utf8_code_point(const uint8_t* bytes, uint32_t ava
 // character with a CP932 form looked up by code point: too short, malformed,
 // overlong, a surrogate or the byte order mark.
 uint32_t three_byte_code_point(const uint8_t* bytes, uint32_t available) {
-    if (available < 3 || (bytes[0] & 0xF0) != 0xE0 || (bytes[1] & 0xC0) != 0x80 ||
-        (bytes[2] & 0xC0) != 0x80)
-        return 0;
-    const uint32_t value = (bytes[0] & 0x0Fu) << 12 | (bytes[1] & 0x3Fu) << 6 | (bytes[2] & 0x3Fu);
-    if (value < 0x800 || (value >= 0xD800 && value <= 0xDFFF) || value == 0xFEFF) return 0;
-    return value;
+    if (available < 3) return 0;
+    const uint32_t word = uint32_t{bytes[0]} << 16 | uint32_t{bytes[1]} << 8 | bytes[2];
+    if ((word & 0xF0C0C0) != 0xE08080) return 0;
+    const uint32_t value = (word >> 4 & 0xF000) | (word >> 2 & 0x0FC0) | (word & 0x3F);
+    // Most text lies below the surrogates; above them only the byte order
+    // mark is left out.
+    if (value >= 0x800 && value < 0xD800) return value;
+    return value > 0xDFFF && value != 0xFEFF ? value : 0;
 }
 
 } // namespace

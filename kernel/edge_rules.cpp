@@ -7,13 +7,13 @@ namespace {
 
 // A body of more than six characters with at most one double-byte character.
 bool is_single_byte_line(const ParseResult& r) {
-    return r.body_chars > 6 && r.body_chars + 1 >= r.body_len;
+    return (r.body_chars > 6) & (r.body_chars + 1 >= r.body_len);
 }
 
 // The previous line cannot be continued: empty, ending in a control
 // character, or holding an invalid byte.
 void hard_break_after(const ParseResult& p, DecisionRecord& dn) {
-    if (p.body_len == 0 || is_control_char(p.last_char) || p.invalid == 1) {
+    if ((p.body_len == 0) | is_control_char(p.last_char) | (p.invalid == 1)) {
         dn.first_line = 1;
         dn.kept_by_end = 1;
     }
@@ -32,7 +32,7 @@ void hard_break_before(const Unfolder* u, const ParseResult& n, DecisionRecord& 
 // Ruled lines and single-byte lines stand on their own.
 void hard_break_beside(const Unfolder* u, const ParseResult& p, const ParseResult& n,
                        DecisionRecord& dn) {
-    if (p.ornamental == 1 || n.ornamental == 1) dn.first_line = 1;
+    if ((p.ornamental == 1) | (n.ornamental == 1)) dn.first_line = 1;
     if (u->keep_on_single_byte != 0 && (is_single_byte_line(p) || is_single_byte_line(n)))
         dn.first_line = 1;
 }

@@ -37,7 +37,7 @@ void column0_quotes(Lines& l) {
 // A bracket block or a quotation that ends on E, or a bracket that opens on P
 // and does not close there, keeps the break between them.
 void bracket_boundaries(Lines& l) {
-    if (l.e.body_len > 0 && l.e.close_bracket_pos != 0 && l.e.last_open_at == 0) {
+    if ((l.e.body_len > 0) & (l.e.close_bracket_pos != 0) & (l.e.last_open_at == 0)) {
         l.dp.kept_by_end = 1;
         l.dp.structural = 1;
     }

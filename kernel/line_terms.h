@@ -1,5 +1,7 @@
 // Terms the rule passes use to talk about a line: derived from its
-// ParseResult, never from the text.
+// ParseResult, never from the text. Terms join their comparisons with & and |
+// rather than && and ||: every operand is a plain field read, and reading all
+// of them is cheaper than branches that follow the text unpredictably.
 #ifndef ZEMRAK_LINE_TERMS_H
 #define ZEMRAK_LINE_TERMS_H
 
@@ -25,12 +27,12 @@ inline bool ends_with_group(const ParseResult& r) {
 
 // The body ends the way a sentence or a bracketed aside ends.
 inline bool has_closing_end(const ParseResult& r) {
-    return r.last_is_punct == 1 || r.last_open_at != 0;
+    return (r.last_is_punct == 1) | (r.last_open_at != 0);
 }
 
 // A mail quotation mark at the very left edge.
 inline bool quoted_at_column0(const ParseResult& r) {
-    return r.body_column == 0 && r.first_is_quote == 1;
+    return (r.body_column == 0) & (r.first_is_quote == 1);
 }
 
 // Quote classes 1 and 2 (bracket quotes) and 3 and 4 (separators) pair up.
@@ -41,7 +43,8 @@ inline int32_t quote_group(const ParseResult& r) {
 // No list marker, no closing bracket group, no punctuation after the first
 // character and no separator: a name, an address, a title.
 inline bool is_plain(const ParseResult& r) {
-    return r.marker_class == 0 && r.last_open_at == 0 && r.punct_at == 0 && r.separator_pos == 0;
+    return (r.marker_class == 0) & (r.last_open_at == 0) & (r.punct_at == 0) &
+           (r.separator_pos == 0);
 }
 
 // Both lines carry a list marker, or neither does.
@@ -52,18 +55,18 @@ inline bool same_marking(const ParseResult& a, const ParseResult& b) {
 // Character buffers by their length in bytes, read from the first two bytes
 // only: exactly one byte, more than one, at most one.
 inline bool is_one_byte(const char* s) {
-    return s[0] != 0 && s[1] == 0;
+    return (s[0] != 0) & (s[1] == 0);
 }
 inline bool is_multibyte(const char* s) {
-    return s[0] != 0 && s[1] != 0;
+    return (s[0] != 0) & (s[1] != 0);
 }
 inline bool is_at_most_one_byte(const char* s) {
-    return s[0] == 0 || s[1] == 0;
+    return (s[0] == 0) | (s[1] == 0);
 }
 
 // A character buffer that holds one control byte.
 inline bool is_control_char(const char* s) {
-    return is_one_byte(s) && is_control(static_cast<unsigned char>(s[0])) != 0;
+    return is_one_byte(s) & (is_control(static_cast<unsigned char>(s[0])) != 0);
 }
 
 // Three pieces of evidence count when any two of them hold.

@@ -16,7 +16,7 @@ bool was_joined(const DecisionRecord& d) {
 }
 
 bool is_decided(const DecisionRecord& d) {
-    return d.first_line == 1 || d.structural == 1;
+    return (d.first_line == 1) | (d.structural == 1);
 }
 
 // Line 3 and line k look alike as items: same kind of quotation, both marked

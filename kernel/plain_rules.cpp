@@ -22,7 +22,7 @@ void plain_rules(Unfolder* u) {
     // A run goes on through P, whatever N is: the break after the run's last
     // line stays too.
     if (dp.plain_run == 1 && is_plain(p)) dn.plain_run = 1;
-    if (dn.first_line == 1 || dn.structural == 1 || !is_plain(n)) return;
+    if ((dn.first_line == 1) | (dn.structural == 1) | !is_plain(n)) return;
 
     // Two wide plain lines in a row.
     if (is_plain(p) && is_wide(n) && is_wide(p)) {
