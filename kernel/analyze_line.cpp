@@ -34,13 +34,20 @@ struct LineScan {
     QuoteMarks marks = {nullptr, nullptr};
 };
 
-// The ClassMasks bits of a character code for the handle's classes: the
-// load-time table when they are the default ones, else a scan of each string.
+// The ClassMasks bits of a character for the handle's classes, by its one
+// byte or its two: the load-time table when they are the default ones, else a
+// scan of each string.
 struct TableMasks {
-    uint16_t of(uint32_t code) const { return default_class_masks.of(code); }
+    const uint16_t* singles = default_class_masks.rows[default_class_masks.row_of[0]];
+    uint16_t single(uint32_t byte) const { return singles[byte]; }
+    uint16_t pair(uint32_t lead, uint32_t second) const {
+        return default_class_masks.rows[default_class_masks.row_of[lead]][second];
+    }
 };
 struct ScannedMasks {
     const Unfolder* u;
+    uint16_t single(uint32_t byte) const { return of(byte); }
+    uint16_t pair(uint32_t lead, uint32_t second) const { return of(lead * 256 + second); }
     uint16_t of(uint32_t code) const {
         uint16_t bits = is_invalid_code(code) ? INVALID_CODE_BIT : 0;
         if ((code & 0xFF) == '\t') bits |= TAB_BYTE_BIT;
@@ -67,11 +74,19 @@ uint32_t read_char(const char* p, uint32_t& size) {
 
 // read_char for the walk over the scratch copy, which ends in two NULs: a
 // lone lead byte steps onto the second NUL, which ends the walk as well.
-uint32_t step_char(const char* p, uint32_t& size) {
-    const unsigned char first = static_cast<unsigned char>(p[0]);
-    const bool lead = is_lead_byte(first);
-    size = lead ? 2 : 1;
-    return lead ? first * 256u + static_cast<unsigned char>(p[1]) : first;
+// Also gives the character's class bits.
+template <typename Masks>
+uint32_t step_char(const Masks& masks, const char* p, uint32_t& size, uint16_t& bits) {
+    const uint32_t first = static_cast<unsigned char>(p[0]);
+    if (!is_lead_byte(static_cast<unsigned char>(first))) {
+        size = 1;
+        bits = masks.single(first);
+        return first;
+    }
+    const uint32_t second = static_cast<unsigned char>(p[1]);
+    size = 2;
+    bits = masks.pair(first, second);
+    return first * 256u + second;
 }
 
 template <typename Masks> LineScan scan_line(const char* text, const Masks& masks) {
@@ -88,8 +103,7 @@ template <typename Masks> LineScan scan_line(const char* text, const Masks& mask
             s.has_tab = (seen & TAB_BYTE_BIT) != 0;
             return s;
         }
-        code = step_char(p, size);
-        bits = masks.of(code);
+        code = step_char(masks, p, size, bits);
         seen |= bits;
         if ((bits & BLANKS_BIT) == 0) break;
     }
@@ -101,8 +115,10 @@ template <typename Masks> LineScan scan_line(const char* text, const Masks& mask
     s.body_start = static_cast<uint32_t>(p - text);
     s.lead_chars = chars;
 
-    // The searches from the body's start; punctuation from its second
-    // character on.
+    // The searches from the body's start, punctuation from its second
+    // character on; and the line-wide bits not seen yet. Characters with
+    // none of these bits, nearly all, only move the body's end.
+    constexpr uint16_t line_bits = INVALID_CODE_BIT | TAB_BYTE_BIT;
     uint16_t wanted = SEPARATORS_BIT | OPEN_QUOTES_BIT;
     auto note = [&](const char* at) {
         const uint16_t hits = bits & wanted;
@@ -112,18 +128,21 @@ template <typename Masks> LineScan scan_line(const char* text, const Masks& mask
         }
         if (hits & SEPARATORS_BIT) s.marks.separator = at;
         if (hits & OPEN_QUOTES_BIT) s.marks.quote = at;
+        seen |= bits;
         wanted = static_cast<uint16_t>(wanted & ~hits);
     };
     if (bits & wanted) note(p);
     wanted = static_cast<uint16_t>(wanted | PUNCTUATION_BIT);
+    uint16_t noted = static_cast<uint16_t>(wanted | (line_bits & ~seen));
 
     for (p += size, ++chars; *p != '\0'; p += size, ++chars) {
         const uint32_t previous = code;
-        code = step_char(p, size);
-        bits = masks.of(code);
-        seen |= bits;
+        code = step_char(masks, p, size, bits);
         changes += code != previous ? 1 : 0;
-        if (bits & wanted) note(p);
+        if (bits & noted) {
+            note(p);
+            noted = static_cast<uint16_t>(wanted | (line_bits & ~seen));
+        }
         if ((bits & BLANKS_BIT) == 0) {
             last = p;
             last_chars = chars;
