@@ -9,6 +9,7 @@
 //    (the kernel's, the text's, the driver's) is released exactly once.
 #include "join_text.h"
 #include "line_joiner.h"
+#include "text_essence.h"
 #include "zemrak.h"
 
 #include <fuzzer/FuzzedDataProvider.h>
@@ -95,34 +96,6 @@ std::string expected_join(const std::vector<std::string>& lines) {
     }
     out += '\n';
     zemrak_close(u);
-    return out;
-}
-
-bool is_lead(unsigned char b) {
-    return (b >= 0x81 && b <= 0x9F) || (b >= 0xE0 && b <= 0xFC);
-}
-
-// The text with line ends, blanks (space, tab, ideographic space) and
-// joiners taken out, read character by character. A lead byte before a line
-// end stands alone, so the same rule reads input and output alike.
-std::string essence(const std::string& text) {
-    std::string out;
-    for (size_t i = 0; i < text.size();) {
-        unsigned char b = static_cast<unsigned char>(text[i]);
-        if (b == '\n' || b == '\r' || b == ' ' || b == '\t') {
-            ++i;
-            continue;
-        }
-        bool pair = is_lead(b) && i + 1 < text.size() && text[i + 1] != '\n' && text[i + 1] != '\r';
-        if (pair) {
-            unsigned char second = static_cast<unsigned char>(text[i + 1]);
-            if (!(b == 0x81 && (second == 0x40 || second == 0x5D))) out.append(text, i, 2);
-            i += 2;
-        } else {
-            out += text[i];
-            ++i;
-        }
-    }
     return out;
 }
 

@@ -66,7 +66,7 @@ inline bool is_at_most_one_byte(const char* s) {
 
 // A character buffer that holds one control byte.
 inline bool is_control_char(const char* s) {
-    return is_one_byte(s) & (is_control(static_cast<unsigned char>(s[0])) != 0);
+    return is_one_byte(s) && is_control(static_cast<unsigned char>(s[0])) != 0;
 }
 
 // Three pieces of evidence count when any two of them hold.

@@ -1,6 +1,7 @@
 // Loading into a host that offers every function, and the plug-in's exports
 // apart from the menu and the commands.
 #include "host_fixture.h"
+#include "version_resource.h"
 
 namespace {
 
@@ -52,26 +53,10 @@ TEST_F(AlmailHost, ShowsItsVersionInAnInformationBox) {
 
 namespace {
 
-// A string of the plug-in's version resource, in its Japanese block.
-std::string version_string(const std::vector<char>& info, const char* name) {
-    char* value = nullptr;
-    UINT length = 0;
-    const std::string key = std::string("\\StringFileInfo\\041103a4\\") + name;
-    if (!VerQueryValueA(info.data(), key.c_str(), reinterpret_cast<void**>(&value), &length))
-        return "(none)";
-    return value;
-}
-
 TEST(AlmailLoad, CarriesItsOwnVersionResource) {
-    const std::string path = plugin_path();
-    DWORD unused = 0;
-    std::vector<char> info(GetFileVersionInfoSizeA(path.c_str(), &unused));
-    ASSERT_FALSE(info.empty());
-    ASSERT_TRUE(GetFileVersionInfoA(path.c_str(), 0, static_cast<DWORD>(info.size()), info.data()));
-
-    VS_FIXEDFILEINFO* fixed = nullptr;
-    UINT length = 0;
-    ASSERT_TRUE(VerQueryValueA(info.data(), "\\", reinterpret_cast<void**>(&fixed), &length));
+    const std::vector<char> info = version_resource(plugin_path());
+    const VS_FIXEDFILEINFO* fixed = fixed_version(info);
+    ASSERT_NE(fixed, nullptr);
     EXPECT_EQ(fixed->dwFileVersionMS, 0x00000002u); // 0.2
     EXPECT_EQ(fixed->dwFileVersionLS, 0u);
     EXPECT_EQ(version_string(info, "FileVersion"), "0.2");

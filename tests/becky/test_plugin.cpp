@@ -3,6 +3,7 @@
 // its exports and the callbacks it registers.
 #include "host.h"
 #include "plugin_dir.h"
+#include "version_resource.h"
 
 #include "join_text.h"
 
@@ -173,26 +174,12 @@ TEST_F(BeckyPlugin, PlugInInfoFillsTheRecord) {
                                "\x82\xb7");
 }
 
-std::string version_string(const std::vector<char>& info, const char* name) {
-    char* value = nullptr;
-    UINT length = 0;
-    const std::string key = std::string("\\StringFileInfo\\041103a4\\") + name;
-    if (!VerQueryValueA(info.data(), key.c_str(), reinterpret_cast<void**>(&value), &length))
-        return "(none)";
-    return value;
-}
-
 TEST_F(BeckyPlugin, CarriesItsNameAndVersion) {
     PluginDir dir("", "zemrakB2.dll");
     ASSERT_TRUE(dir.copied());
-    DWORD unused = 0;
-    const DWORD size = GetFileVersionInfoSizeA(dir.plugin_path().c_str(), &unused);
-    ASSERT_GT(size, 0u);
-    std::vector<char> info(size);
-    ASSERT_TRUE(GetFileVersionInfoA(dir.plugin_path().c_str(), 0, size, info.data()));
-    VS_FIXEDFILEINFO* fixed = nullptr;
-    UINT length = 0;
-    ASSERT_TRUE(VerQueryValueA(info.data(), "\\", reinterpret_cast<void**>(&fixed), &length));
+    const std::vector<char> info = version_resource(dir.plugin_path());
+    const VS_FIXEDFILEINFO* fixed = fixed_version(info);
+    ASSERT_NE(fixed, nullptr);
     EXPECT_EQ(fixed->dwFileVersionMS, MAKELONG(2, 0));
     EXPECT_EQ(fixed->dwFileVersionLS, 0u);
     EXPECT_EQ(version_string(info, "FileVersion"), "0.2");

@@ -3,6 +3,7 @@
 // lone lead bytes in every position of a wrapped message. Whatever is
 // joined, the text's characters all come through unaltered.
 #include "join_text.h"
+#include "text_essence.h"
 
 #include <gtest/gtest.h>
 
@@ -27,30 +28,6 @@ std::string joined(const std::string& text) {
     EXPECT_EQ(becky.substr(body.size()), becky_footer);
     EXPECT_EQ(almail.substr(almail_header.size()), body);
     return body;
-}
-
-bool is_lead(unsigned char b) {
-    return (b >= 0x81 && b <= 0x9F) || (b >= 0xE0 && b <= 0xFC);
-}
-
-// The characters of a text without line ends, blanks and joiners. A lead
-// byte before a line end stands alone.
-std::string essence(const std::string& text) {
-    std::string out;
-    for (size_t i = 0; i < text.size();) {
-        unsigned char b = static_cast<unsigned char>(text[i]);
-        if (b == '\n' || b == '\r' || b == ' ' || b == '\t') {
-            ++i;
-        } else if (is_lead(b) && i + 1 < text.size() && text[i + 1] != '\n' &&
-                   text[i + 1] != '\r') {
-            std::string c = text.substr(i, 2);
-            if (c != "\x81\x40" && c != joiner) out += c;
-            i += 2;
-        } else {
-            out += text[i++];
-        }
-    }
-    return out;
 }
 
 TEST(HostileTexts, CarriageReturnsAlone) {

@@ -17,20 +17,13 @@ if [ $# -ne 2 ]; then
 fi
 deb=$1
 root=$2
-data=$(cd "$(dirname "$0")" && pwd)/data
+here=$(cd "$(dirname "$0")" && pwd)
+data=$here/data
 
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
-status=0
-
-fault() {
-  echo "$deb: $*"
-  status=1
-}
-
-entries() {
-  grep -v -e '^[[:space:]]*#' -e '^[[:space:]]*$' "$1"
-}
+package=$deb
+. "$here/check_common.sh"
 
 if ! dpkg-deb --info "$deb" >/dev/null 2>"$work/err"; then
   fault "not a Debian package: $(cat "$work/err")"
@@ -49,9 +42,7 @@ done <"$work/control"
 # Files and links; directories aside. A link is listed as "name -> target".
 dpkg-deb --contents "$deb" | awk '$1 !~ /^d/ { print $6 }' | sort >"$work/actual"
 entries "$data/deb-files.txt" | sort >"$work/expected"
-comm -23 "$work/expected" "$work/actual" | sed 's/^/missing file: /' >"$work/diff"
-comm -13 "$work/expected" "$work/actual" | sed 's/^/unexpected file: /' >>"$work/diff"
-while read -r line; do fault "$line"; done <"$work/diff"
+compare_file_lists "$work/expected" "$work/actual"
 
 top=$work/root
 dpkg-deb --extract "$deb" "$top"

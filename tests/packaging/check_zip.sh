@@ -24,16 +24,8 @@ here=$(cd "$(dirname "$0")" && pwd)
 
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
-status=0
-
-fault() {
-  echo "$zip: $*"
-  status=1
-}
-
-entries() {
-  grep -v -e '^[[:space:]]*#' -e '^[[:space:]]*$' "$manifest"
-}
+package=$zip
+. "$here/check_common.sh"
 
 # The file list, without directory entries.
 if ! unzip -Z1 "$zip" >"$work/listing" 2>"$work/unzip.err"; then
@@ -41,10 +33,8 @@ if ! unzip -Z1 "$zip" >"$work/listing" 2>"$work/unzip.err"; then
   exit 1
 fi
 grep -v '/$' "$work/listing" | sort >"$work/actual"
-entries | awk '{ print $2 }' | sort >"$work/expected"
-comm -23 "$work/expected" "$work/actual" | sed 's/^/missing file: /' >"$work/missing"
-comm -13 "$work/expected" "$work/actual" | sed 's/^/unexpected file: /' >>"$work/missing"
-while read -r line; do fault "$line"; done <"$work/missing"
+entries "$manifest" | awk '{ print $2 }' | sort >"$work/expected"
+compare_file_lists "$work/expected" "$work/actual"
 
 mkdir "$work/unpacked"
 unzip -q "$zip" -d "$work/unpacked" || fault "cannot be unpacked"
@@ -89,7 +79,7 @@ check_text() {
     fault "$path: differs from $source"
 }
 
-entries >"$work/entries"
+entries "$manifest" >"$work/entries"
 while read -r kind path rest; do
   [ -f "$work/unpacked/$path" ] || continue
   case $kind in

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "version.h"
+#include "version_resource.h"
 #include "zemrak.h"
 
 namespace {
@@ -77,39 +78,25 @@ TEST(KernelDll, CallsThroughTheImportLibrary) {
     EXPECT_EQ(zemrak_close(u), 0);
 }
 
-// One value of the version resource, read the way Explorer reads it.
+// The kernel's version resource.
 class VersionResource : public ::testing::Test {
   protected:
     void SetUp() override {
         char path[MAX_PATH];
         ASSERT_NE(kernel_module(), nullptr);
         ASSERT_GT(GetModuleFileNameA(kernel_module(), path, MAX_PATH), 0u);
-        DWORD unused = 0;
-        DWORD size = GetFileVersionInfoSizeA(path, &unused);
-        ASSERT_GT(size, 0u) << "zemrak.dll has no version resource";
-        data_.resize(size);
-        ASSERT_TRUE(GetFileVersionInfoA(path, 0, size, data_.data()));
+        data_ = version_resource(path);
+        ASSERT_FALSE(data_.empty()) << "zemrak.dll has no version resource";
     }
 
-    // The string's characters, without the terminating NUL.
-    std::string text(const std::string& name) {
-        std::string key = "\\StringFileInfo\\041103A4\\" + name;
-        char* value = nullptr;
-        UINT length = 0;
-        if (!VerQueryValueA(data_.data(), key.c_str(), reinterpret_cast<void**>(&value), &length) ||
-            value == nullptr)
-            return "<missing>";
-        return std::string(value, strnlen(value, length));
-    }
+    std::string text(const char* name) { return version_string(data_, name); }
 
     std::vector<char> data_;
 };
 
 TEST_F(VersionResource, FixedVersionIs2100) {
-    VS_FIXEDFILEINFO* info = nullptr;
-    UINT length = 0;
-    ASSERT_TRUE(VerQueryValueA(data_.data(), "\\", reinterpret_cast<void**>(&info), &length));
-    ASSERT_GE(length, sizeof(VS_FIXEDFILEINFO));
+    const VS_FIXEDFILEINFO* info = fixed_version(data_);
+    ASSERT_NE(info, nullptr);
     EXPECT_EQ(info->dwFileVersionMS, 0x00020001u);
     EXPECT_EQ(info->dwFileVersionLS, 0u);
     EXPECT_EQ(info->dwProductVersionMS, 0x00020001u);
