@@ -89,6 +89,62 @@ uint32_t step_char(const Masks& masks, const char* p, uint32_t& size, uint16_t& 
     return first * 256u + second;
 }
 
+// Where the walk over a line stands: at the character p, counted and compared
+// with the one before.
+struct Walk {
+    const char* p;
+    uint32_t size;    // bytes of the character at p
+    uint32_t code;    // its code
+    uint16_t bits;    // its class bits
+    uint32_t chars;   // characters before p, from the line's start
+    uint32_t changes; // neighbouring characters that differ, from the body's start to p
+};
+
+// Steps the walk on to the next character with one of the noted bits, or to
+// the terminator (the bits then stay those of the line's last character).
+// The loop works on copies of its few variables, which then stay in
+// registers.
+template <typename Masks> void walk_to_noted(Walk& w, const Masks masks, uint16_t noted) {
+    const char* p = w.p;
+    uint32_t size = w.size;
+    uint32_t code = w.code;
+    uint16_t bits = w.bits;
+    uint32_t chars = w.chars;
+    uint32_t changes = w.changes;
+    for (p += size, ++chars; *p != '\0'; p += size, ++chars) {
+        const uint32_t previous = code;
+        code = step_char(masks, p, size, bits);
+        changes += code != previous ? 1 : 0;
+        if (bits & noted) break;
+    }
+    w = Walk{p, size, code, bits, chars, changes};
+}
+
+// The body's last character that is not a blank, the body's characters
+// before it and the changes between neighbours up to it: the walk for the
+// few lines that end in blanks.
+struct BodyEnd {
+    const char* last;
+    uint32_t chars;
+    uint32_t changes;
+};
+template <typename Masks> BodyEnd find_body_end(const char* body, const Masks& masks) {
+    uint32_t size = 0;
+    uint16_t bits = 0;
+    uint32_t code = step_char(masks, body, size, bits);
+    BodyEnd end{body, 0, 0};
+    uint32_t chars = 0;
+    uint32_t changes = 0;
+    for (const char* p = body + size; *p != '\0'; p += size) {
+        ++chars;
+        const uint32_t previous = code;
+        code = step_char(masks, p, size, bits);
+        changes += code != previous ? 1 : 0;
+        if ((bits & BLANKS_BIT) == 0) end = BodyEnd{p, chars, changes};
+    }
+    return end;
+}
+
 template <typename Masks> LineScan scan_line(const char* text, const Masks& masks) {
     LineScan s;
     const char* p = text;
@@ -108,46 +164,46 @@ template <typename Masks> LineScan scan_line(const char* text, const Masks& mask
         if ((bits & BLANKS_BIT) == 0) break;
     }
     const char* const body = p;
-    const char* last = p;        // the body's last character
-    uint32_t last_chars = chars; // characters before it
-    uint32_t changes = 0;        // neighbours that differ, up to p
-    uint32_t last_changes = 0;   // and up to the body's last character
     s.body_start = static_cast<uint32_t>(p - text);
     s.lead_chars = chars;
 
     // The searches from the body's start, punctuation from its second
     // character on; and the line-wide bits not seen yet. Characters with
-    // none of these bits, nearly all, only move the body's end.
+    // none of these bits, nearly all, are only counted.
     constexpr uint16_t line_bits = INVALID_CODE_BIT | TAB_BYTE_BIT;
     uint16_t wanted = SEPARATORS_BIT | OPEN_QUOTES_BIT;
-    auto note = [&](const char* at) {
+    auto note = [&](const char* at, uint32_t before) {
         const uint16_t hits = bits & wanted;
         if (hits & PUNCTUATION_BIT) {
             s.punct = at;
-            s.punct_chars = chars - s.lead_chars;
+            s.punct_chars = before - s.lead_chars;
         }
         if (hits & SEPARATORS_BIT) s.marks.separator = at;
         if (hits & OPEN_QUOTES_BIT) s.marks.quote = at;
         seen |= bits;
         wanted = static_cast<uint16_t>(wanted & ~hits);
     };
-    if (bits & wanted) note(p);
+    if (bits & wanted) note(p, chars);
     wanted = static_cast<uint16_t>(wanted | PUNCTUATION_BIT);
-    uint16_t noted = static_cast<uint16_t>(wanted | (line_bits & ~seen));
 
-    for (p += size, ++chars; *p != '\0'; p += size, ++chars) {
-        const uint32_t previous = code;
-        code = step_char(masks, p, size, bits);
-        changes += code != previous ? 1 : 0;
-        if (bits & noted) {
-            note(p);
-            noted = static_cast<uint16_t>(wanted | (line_bits & ~seen));
-        }
-        if ((bits & BLANKS_BIT) == 0) {
-            last = p;
-            last_chars = chars;
-            last_changes = changes;
-        }
+    Walk w{p, size, code, bits, chars, 0};
+    for (;;) {
+        walk_to_noted(w, masks, static_cast<uint16_t>(wanted | (line_bits & ~seen)));
+        if (*w.p == '\0') break;
+        bits = w.bits;
+        note(w.p, w.chars);
+    }
+
+    // The last step went past the line's last character; blanks after the
+    // body, rare, are found by walking the body again.
+    const char* last = w.p - w.size;
+    uint32_t last_chars = w.chars - 1;
+    uint32_t last_changes = w.changes;
+    if ((w.bits & BLANKS_BIT) != 0) {
+        const BodyEnd end = find_body_end(body, masks);
+        last = end.last;
+        last_chars = s.lead_chars + end.chars;
+        last_changes = end.changes;
     }
 
     uint32_t last_size = 0;
