@@ -283,19 +283,58 @@ void analyze_body(const Unfolder* u, ParseResult* r, const char* text, uint32_t 
     set_char(r->first_char, body);
     set_char(r->last_char, s.last);
 
-    analyze_brackets(r, body, u->open_brackets, u->close_brackets);
+    const uint32_t first = char_code(r->first_char);
+    const uint32_t last = char_code(r->last_char);
 
-    uint32_t first = char_code(r->first_char);
-    uint32_t last = char_code(r->last_char);
+    // Most lines need none of the features' searches: each is run only when
+    // its finding can differ from what it gives such a line. Empty first or
+    // last characters (code 0) are members of every class, so they always
+    // take the full path.
+    if (is_member(u->open_brackets, OPEN_BRACKETS_BIT, first) ||
+        is_member(u->close_brackets, CLOSE_BRACKETS_BIT, last)) {
+        analyze_brackets(r, body, u->open_brackets, u->close_brackets);
+    } else {
+        r->open_bracket_pos = 0;
+        r->close_bracket_pos = 0;
+        r->first_close_at = 0;
+        r->last_open_at = 0;
+        r->enclosed = 0;
+    }
+
     r->first_is_digit = is_member(u->digits, DIGITS_BIT, first);
     r->last_is_digit = is_member(u->digits, DIGITS_BIT, last);
     r->punct_at = offset_or_zero(s.punct, body);
     r->last_is_punct = is_member(u->punctuation, PUNCTUATION_BIT, last);
     r->first_is_quote = is_member(u->quote_marks, QUOTE_MARKS_BIT, first);
 
-    classify_marker(u, r, body, s.punct != nullptr ? (s.punct_chars < 3 ? s.punct_chars : 3) : 0);
-    classify_quote(u, r, body, s.marks);
-    detect_ornament(u, r, body, s.body_changes);
+    // A marker is a symbol mark first, or punctuation after at most two
+    // characters.
+    const uint32_t before_punct = s.punct != nullptr ? (s.punct_chars < 3 ? s.punct_chars : 3) : 0;
+    if ((r->punct_at > 0 && before_punct <= 2) ||
+        is_member(u->symbol_marks, SYMBOL_MARKS_BIT, first)) {
+        classify_marker(u, r, body, before_punct);
+    } else {
+        r->marker_class = 0;
+    }
+
+    // Without a separator or an opening quotation mark there is no quote.
+    if (s.marks.separator != nullptr || s.marks.quote != nullptr) {
+        classify_quote(u, r, body, s.marks);
+    } else {
+        r->separator_at = -1;
+        r->separator_pos = 0;
+        r->quote_class = 0;
+    }
+
+    // The ends of the body are compared only for a marked or bracketed
+    // line; otherwise only a line that repeats itself is ornamental.
+    if ((r->body_chars > 3 && r->marker_class == 1) || r->open_bracket_pos != 0) {
+        detect_ornament(u, r, body, s.body_changes);
+    } else {
+        const bool repeats =
+            r->body_chars > 3 && s.body_changes < static_cast<uint32_t>(r->body_chars / 4);
+        r->ornamental = repeats ? 1 : 0;
+    }
 }
 
 } // namespace
