@@ -6,7 +6,7 @@
 
 OutputStream::OutputStream(int fd, size_t capacity) : fd_(fd), buffer_(capacity) {}
 
-bool OutputStream::write(const char* bytes, size_t length) {
+bool OutputStream::write_through(const char* bytes, size_t length) {
     if (error_ != 0) return false;
     if (used_ + length > buffer_.size()) {
         if (!flush()) return false;

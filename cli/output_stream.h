@@ -4,18 +4,27 @@
 #define ZEMRAK_CLI_OUTPUT_STREAM_H
 
 #include <cstddef>
+#include <cstring>
 #include <vector>
 
 class OutputStream {
   public:
     explicit OutputStream(int fd, size_t capacity = 64 * 1024);
     // False once any write has failed; nothing is written after that.
-    bool write(const char* bytes, size_t length);
+    // Bytes that fit in the buffer are copied here, inline: most pieces are
+    // short.
+    bool write(const char* bytes, size_t length) {
+        if (error_ != 0 || length > buffer_.size() - used_) return write_through(bytes, length);
+        std::memcpy(buffer_.data() + used_, bytes, length);
+        used_ += length;
+        return true;
+    }
     bool flush();
     bool ok() const { return error_ == 0; }
     int error() const { return error_; } // errno of the failure, 0 when none
 
   private:
+    bool write_through(const char* bytes, size_t length); // flushes first
     bool write_all(const char* bytes, size_t length);
     int fd_;
     std::vector<char> buffer_;

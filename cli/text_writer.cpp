@@ -6,10 +6,6 @@
 TextWriter::TextWriter(OutputStream& out, bool stateful, std::vector<JoinerRun> joiner)
     : out_(out), stateful_(stateful), joiner_(std::move(joiner)) {}
 
-void TextWriter::emit(const char* bytes, uint32_t length) {
-    if (length > 0) out_.write(bytes, length);
-}
-
 void TextWriter::enter(IsoSet state) {
     if (!stateful_ || state == state_) return;
     const char* escape = designation(state);
@@ -25,11 +21,7 @@ void TextWriter::release_held() {
     held_.clear();
 }
 
-void TextWriter::piece(const char* bytes, uint32_t length, IsoSet state) {
-    if (!stateful_) {
-        emit(bytes, length);
-        return;
-    }
+void TextWriter::stateful_piece(const char* bytes, uint32_t length, IsoSet state) {
     uint32_t start = 0;
     if (after_joiner_) { // the joiner set its own state: skip designations
         IsoSet set;

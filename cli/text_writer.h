@@ -25,7 +25,14 @@ class TextWriter {
     TextWriter(OutputStream& out, bool stateful, std::vector<JoinerRun> joiner);
 
     // Original bytes of a line; state is the shift state at their start.
-    void piece(const char* bytes, uint32_t length, IsoSet state);
+    // Without shift states they pass as they are, inline.
+    void piece(const char* bytes, uint32_t length, IsoSet state) {
+        if (!stateful_) {
+            emit(bytes, length);
+            return;
+        }
+        stateful_piece(bytes, length, state);
+    }
     void joiner();
     void line_end();
     // Text in ASCII (margins).
@@ -35,7 +42,10 @@ class TextWriter {
     bool ok() const { return out_.ok(); }
 
   private:
-    void emit(const char* bytes, uint32_t length);
+    void stateful_piece(const char* bytes, uint32_t length, IsoSet state);
+    void emit(const char* bytes, uint32_t length) {
+        if (length > 0) out_.write(bytes, length);
+    }
     void enter(IsoSet state);
     void release_held();
 
