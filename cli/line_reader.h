@@ -1,35 +1,58 @@
-// Reads the lines of an input through one fixed buffer. A line is handed out
-// without its line end ("\n", or "\r\n"); the caller's string is reused, so
-// memory stays bounded by the longest line.
+// Reads the lines of an input through read buffers and hands each line out
+// as a view into them, without its line end ("\n", or "\r\n"). A line stays
+// readable until a set number of further lines have been handed out, so a
+// caller can keep the newest lines without copying them. Memory stays
+// bounded by the longest line.
 #ifndef ZEMRAK_CLI_LINE_READER_H
 #define ZEMRAK_CLI_LINE_READER_H
 
 #include <cstddef>
-#include <string>
+#include <cstdint>
 #include <vector>
 
 class LineReader {
   public:
     explicit LineReader(int fd, size_t capacity = 64 * 1024);
 
+    // A line handed out stays readable while the next lines - 1 lines are
+    // read and handed out (1, the default: until the next call of next()).
+    void keep_lines(size_t lines) { keep_ = lines > 0 ? lines : 1; }
+
     // Reads ahead until length bytes (at most the capacity) are buffered or
     // the input ends, and returns how many bytes are buffered; they start at
     // buffered().
     size_t peek(size_t length);
-    const char* buffered() const { return buffer_.data() + begin_; }
+    const char* buffered() const { return pool_[current_].bytes.data() + begin_; }
 
-    // The next line into line; ended tells whether a line end followed it.
+    // The next line as a view; ended tells whether a line end followed it.
     // False when the input has no more lines. A read error ends the input:
     // the part of a line read before it is still handed out.
-    bool next(std::string& line, bool& ended);
+    bool next(const char*& line, size_t& length, bool& ended);
 
     int error() const { return error_; } // errno of a read error, 0 when none
 
   private:
+    // A read buffer. Bytes of lines handed out from it must stay where they
+    // are until the reader reaches the line numbered reusable_at.
+    struct Buffer {
+        std::vector<char> bytes;
+        uint64_t reusable_at = 0;
+    };
     bool refill();
+    void make_room();
+    size_t free_buffer();
+    bool reusable(const Buffer& buffer) const { return buffer.reusable_at <= lines_; }
+    void hand_out() { pool_[current_].reusable_at = lines_++ + keep_; }
+
     int fd_;
-    std::vector<char> buffer_;
-    size_t begin_ = 0, end_ = 0;
+    size_t capacity_;
+    // The buffers; lines are read into pool_[current_]. Moving a Buffer
+    // (when the pool grows) leaves its bytes where they are.
+    std::vector<Buffer> pool_;
+    size_t current_ = 0;
+    size_t begin_ = 0, end_ = 0; // the bytes not yet handed out
+    uint64_t lines_ = 0;         // lines handed out so far
+    size_t keep_ = 1;
     bool at_end_ = false;
     int error_ = 0;
 };

@@ -53,9 +53,18 @@ bool encode_joiner(const std::string& utf8, Encoding encoding, std::vector<Joine
     return true;
 }
 
+// A line of the text (a view into the reader's buffers) and its CP932 form.
 struct Slot {
-    std::string line;
+    const char* line = nullptr;
+    uint32_t length = 0;
     KernelView view;
+
+    bool read(LineReader& reader, bool& ended) {
+        size_t size = 0;
+        if (!reader.next(line, size, ended)) return false;
+        length = static_cast<uint32_t>(size);
+        return true;
+    }
 };
 
 class Unfolding {
@@ -95,12 +104,11 @@ class Unfolding {
 void Unfolding::pass_header() {
     Slot& slot = ring_.emplace_back();
     bool ended = false;
-    while (reader_.next(slot.line, ended)) {
-        decoder_.view(slot.line.data(), static_cast<uint32_t>(slot.line.size()), slot.view);
-        writer_.piece(slot.line.data(), static_cast<uint32_t>(slot.line.size()),
-                      slot.view.start.state);
+    while (slot.read(reader_, ended)) {
+        decoder_.view(slot.line, slot.length, slot.view);
+        writer_.piece(slot.line, slot.length, slot.view.start.state);
         if (ended) writer_.line_end();
-        if (slot.line.empty()) break;
+        if (slot.length == 0) break;
     }
 }
 
@@ -111,6 +119,7 @@ UnfoldError Unfolding::unfold_body() {
     if (count <= 0) return UnfoldError::kernel;
     // A pushed line must stay readable until count + 2 more have been pushed.
     ring_.resize(static_cast<size_t>(count) + 3);
+    reader_.keep_lines(ring_.size());
     for (Slot& slot : ring_)
         slots_.push_back(&slot);
     std::vector<LineView> window(LineJoiner::window_entries(count));
@@ -127,9 +136,9 @@ UnfoldError Unfolding::unfold_body() {
     bool ended = false, last_ended = false;
     for (;; ++lines) {
         Slot& slot = *slots_[lines % slots_.size()];
-        if (!reader_.next(slot.line, ended)) break;
+        if (!slot.read(reader_, ended)) break;
         last_ended = ended;
-        decoder_.view(slot.line.data(), static_cast<uint32_t>(slot.line.size()), slot.view);
+        decoder_.view(slot.line, slot.length, slot.view);
         joiner.push(slot.view.bytes, slot.view.length);
         if (!joiner.ok()) break;
     }
@@ -195,7 +204,7 @@ void Unfolding::write_piece(const Slot& slot, uint32_t from, uint32_t to) {
     LinePlace start = place(slot, from, true);
     LinePlace end = place(slot, to, false);
     if (end.offset > start.offset)
-        writer_.piece(slot.line.data() + start.offset, end.offset - start.offset, start.state);
+        writer_.piece(slot.line + start.offset, end.offset - start.offset, start.state);
 }
 
 // The place in the original line of an offset in its CP932 form. The driver
@@ -208,8 +217,7 @@ LinePlace Unfolding::place(const Slot& slot, uint32_t view_offset, bool start) {
     if (view_offset == v.length) return v.end;
     if (start && view_offset == v.view_body_start) return v.body_start;
     if (!start && view_offset == v.view_body_end) return v.body_end;
-    return decoder_.locate(slot.line.data(), static_cast<uint32_t>(slot.line.size()), v.start.state,
-                           view_offset);
+    return decoder_.locate(slot.line, slot.length, v.start.state, view_offset);
 }
 
 void Unfolding::margin() {

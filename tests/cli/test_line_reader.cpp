@@ -1,5 +1,6 @@
 // Lines cut from a stream through a small buffer: line ends, "\r\n", a last
-// line without a line end, and lines longer than the buffer.
+// line without a line end, lines longer than the buffer, and lines kept
+// readable while later ones are read.
 #include "line_reader.h"
 #include "run_program.h"
 
@@ -9,6 +10,15 @@
 #include <utility>
 
 namespace {
+
+// The next line as a string, or false at the end of the input.
+bool next_line(LineReader& reader, std::string& line, bool& ended) {
+    const char* bytes = nullptr;
+    size_t length = 0;
+    if (!reader.next(bytes, length, ended)) return false;
+    line.assign(bytes, length);
+    return true;
+}
 
 struct ReaderCase {
     const char* input;
@@ -43,7 +53,7 @@ TEST(LineReader, CutsLinesAtLineEndsWhateverTheBufferSize) {
         std::vector<std::pair<std::string, bool>> lines;
         std::string line;
         bool ended = false;
-        while (reader.next(line, ended))
+        while (next_line(reader, line, ended))
             lines.emplace_back(line, ended);
         feeder.join();
         close(fds[0]);
@@ -62,12 +72,52 @@ TEST(LineReader, PeekKeepsTheBytesForTheLines) {
     EXPECT_EQ(std::string(reader.buffered(), 8), "one\ntwo\n");
     std::string line;
     bool ended = false;
-    ASSERT_TRUE(reader.next(line, ended));
+    ASSERT_TRUE(next_line(reader, line, ended));
     EXPECT_EQ(line, "one");
-    ASSERT_TRUE(reader.next(line, ended));
+    ASSERT_TRUE(next_line(reader, line, ended));
     EXPECT_EQ(line, "two");
-    EXPECT_FALSE(reader.next(line, ended));
+    EXPECT_FALSE(next_line(reader, line, ended));
     close(fds[0]);
+}
+
+// Every line handed out must still read the same while the next keep - 1
+// lines are read, whatever the line lengths and the buffer size: lines that
+// fill buffers, cross them, or are longer than several of them.
+TEST(LineReader, KeptLinesStayReadableWhileLaterOnesAreRead) {
+    std::string input;
+    std::vector<std::string> expected;
+    for (size_t i = 0; i < 300; ++i) {
+        size_t length = (i * 7919) % 41 + (i % 50 == 0 ? 200 : 0);
+        std::string line;
+        for (size_t k = 0; k < length; ++k)
+            line += static_cast<char>('a' + (i + k) % 26);
+        expected.push_back(line);
+        input += line + "\n";
+    }
+    for (size_t capacity : {1u, 7u, 16u, 64u}) {
+        for (size_t keep : {1u, 2u, 8u}) {
+            SCOPED_TRACE(std::to_string(capacity) + " " + std::to_string(keep));
+            int fds[2];
+            ASSERT_EQ(pipe(fds), 0);
+            ASSERT_LT(input.size(), 65536u); // fits in the pipe
+            write_all(fds[1], input.data(), input.size());
+            close(fds[1]);
+            LineReader reader(fds[0], capacity);
+            reader.keep_lines(keep);
+            std::vector<std::pair<const char*, size_t>> views;
+            const char* bytes = nullptr;
+            size_t length = 0;
+            bool ended = false;
+            while (reader.next(bytes, length, ended)) {
+                views.emplace_back(bytes, length);
+                size_t newest = views.size() - 1;
+                for (size_t i = newest >= keep - 1 ? newest - (keep - 1) : 0; i <= newest; ++i)
+                    ASSERT_EQ(std::string(views[i].first, views[i].second), expected[i]);
+            }
+            close(fds[0]);
+            EXPECT_EQ(views.size(), expected.size());
+        }
+    }
 }
 
 } // namespace
