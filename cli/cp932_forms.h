@@ -27,6 +27,15 @@ class Cp932Forms {
         if (code_point < codes.size() && codes[code_point] != 0) return codes[code_point];
         return look_up_unicode(code_point);
     }
+    // The cache of Unicode forms as it stands: codes[c] is the form of c, 0
+    // when not yet looked up. Valid until the next look-up. A loop that
+    // writes through a char pointer keeps this in locals: the compiler would
+    // read the members again after every store.
+    struct UnicodeCache {
+        const uint16_t* codes;
+        size_t size;
+    };
+    UnicodeCache unicode_cache() const { return {unicode_.codes.data(), unicode_.codes.size()}; }
     // An EUC-JP character: two bytes of 0xA1-0xFE, 0x8E and a kana byte, or
     // 0x8F and two bytes (JIS X 0212).
     uint16_t of_euc(const uint8_t* bytes, uint32_t length);

@@ -52,6 +52,39 @@ uint32_t three_byte_code_point(const uint8_t* bytes, uint32_t available) {
     return value > 0xDFFF && value != 0xFEFF ? value : 0;
 }
 
+// Whether none of the eight bytes of word is 0x80 or above, a space or a tab:
+// eight ASCII characters that all belong to a line's body.
+bool ascii_non_blank(uint64_t word) {
+    constexpr uint64_t ones = 0x0101010101010101, highs = 0x8080808080808080;
+    auto has_zero_byte = [](uint64_t x) { return ((x - ones) & ~x & highs) != 0; };
+    return (word & highs) == 0 && !has_zero_byte(word ^ (ones * ' ')) &&
+           !has_zero_byte(word ^ (ones * '\t'));
+}
+
+// Converts the three-byte characters at the start of bytes, as long as each
+// is well formed and has a known double-byte CP932 form other than the
+// ideographic space: the bulk of Japanese text, none of it blank. Returns the
+// bytes read; p is moved past the forms written.
+uint32_t double_byte_run(const uint8_t* bytes, uint32_t length,
+                         const Cp932Forms::UnicodeCache& cache, char*& p) {
+    uint32_t i = 0;
+    while (length - i >= 3) {
+        const uint32_t b0 = bytes[i], b1 = bytes[i + 1], b2 = bytes[i + 2];
+        if ((b0 & 0xF0) != 0xE0 || (((b1 ^ 0x80) | (b2 ^ 0x80)) & 0xC0) != 0) break;
+        const uint32_t value = (b0 << 12) + (b1 << 6) + b2 - ((0xE0 << 12) + (0x80 << 6) + 0x80);
+        // Overlong forms, surrogates and the byte order mark are left to the
+        // caller, and so are code points not looked up yet (0).
+        if (value < 0x800 || (value >= 0xD800 && value <= 0xDFFF) || value == 0xFEFF) break;
+        const uint16_t code = value < cache.size ? cache.codes[value] : 0;
+        if (code < 0x100 || code == Cp932Forms::no_form || code == 0x8140) break;
+        p[0] = static_cast<char>(code >> 8);
+        p[1] = static_cast<char>(code & 0xFF);
+        p += 2;
+        i += 3;
+    }
+    return i;
+}
+
 } // namespace
 
 LineDecoder::Unit LineDecoder::from_code(uint32_t length, uint16_t code) {
@@ -130,10 +163,12 @@ LineDecoder::Unit LineDecoder::next(const char* bytes, uint32_t length, IsoSet& 
 }
 
 // The UTF-8 form of view(): one pass that handles ASCII and three-byte
-// characters itself and leaves the rest to next().
+// characters itself and leaves the rest to next(). Eight ASCII non-blanks,
+// and runs of double-byte forms, are taken at once.
 char* LineDecoder::view_utf8(const char* line, uint32_t length, char* p, KernelView& out) {
     const uint8_t* const bytes = reinterpret_cast<const uint8_t*>(line);
     char* const first = p;
+    Cp932Forms::UnicodeCache cache = forms_.unicode_cache();
     // The body: from the first non-blank character to the end of the last.
     bool body = false;
     uint32_t view_start = 0, view_end = 0, start = 0, end = 0;
@@ -141,12 +176,25 @@ char* LineDecoder::view_utf8(const char* line, uint32_t length, char* p, KernelV
         const uint32_t view_at = static_cast<uint32_t>(p - first);
         const uint32_t from = i;
         bool blank = false;
+        uint64_t word;
         if (bytes[i] < 0x80) {
-            *p++ = line[i];
-            blank = line[i] == ' ' || line[i] == '\t';
-            ++i;
+            if (length - i >= 8 && (std::memcpy(&word, line + i, 8), ascii_non_blank(word))) {
+                std::memcpy(p, &word, 8);
+                p += 8;
+                i += 8;
+            } else {
+                *p++ = line[i];
+                blank = line[i] == ' ' || line[i] == '\t';
+                ++i;
+            }
+        } else if (uint32_t run = double_byte_run(bytes + i, length - i, cache, p)) {
+            i += run;
         } else if (uint32_t code_point = three_byte_code_point(bytes + i, length - i)) {
-            const uint16_t code = forms_.of_unicode(code_point);
+            uint16_t code = code_point < cache.size ? cache.codes[code_point] : 0;
+            if (code == 0) {
+                code = forms_.of_unicode(code_point);
+                cache = forms_.unicode_cache();
+            }
             if (code == Cp932Forms::no_form) {
                 p[0] = neutral_character[0];
                 p[1] = neutral_character[1];
@@ -163,6 +211,7 @@ char* LineDecoder::view_utf8(const char* line, uint32_t length, char* p, KernelV
             i += 3;
         } else {
             const Unit unit = utf8_unit(bytes + i, length - i);
+            cache = forms_.unicode_cache();
             p[0] = unit.view[0];
             p[1] = unit.view[1];
             p += unit.view_length;

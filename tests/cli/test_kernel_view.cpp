@@ -118,7 +118,15 @@ const OddCase odd_cases[] = {
     {Encoding::utf_8, "a\xEF\xBB\xBF ", "a "},                     // byte order mark inside
     {Encoding::utf_8, "\xE2\x98\x83", "\x88\x9F"},                 // snowman: three bytes, no form
     {Encoding::utf_8, "\xEF\xBD\xB1\xE3\x80\x80", "\xB1\x81\x40"}, // half-width kana, wide space
-    {Encoding::euc_jp, "\xA4\xA2\xA4", "\x82\xA0\xFF"},            // lone lead byte at the end
+    // Each again after a known kanji, when its form is remembered.
+    {Encoding::utf_8, "\xCE\x91\xE0\x8E\x91", "\x83\x9F\xFF\xFF\xFF"}, // overlong Greek Alpha
+    {Encoding::utf_8, "\xE4\xBA\x9C\xE0\x80\xAF\xE0\x80\xAF", "\x88\x9F\xFF\xFF\xFF\xFF\xFF\xFF"},
+    {Encoding::utf_8, "\xE4\xBA\x9C\xED\xA0\x80\xED\xA0\x80", "\x88\x9F\xFF\xFF\xFF\xFF\xFF\xFF"},
+    {Encoding::utf_8, "\xE4\xBA\x9C\xEF\xBB\xBF\xEF\xBB\xBF", "\x88\x9F"},
+    {Encoding::utf_8, "\xE4\xBA\x9C\xE2\x98\x83\xE2\x98\x83", "\x88\x9F\x88\x9F\x88\x9F"},
+    {Encoding::utf_8, "\xE4\xBA\x9C\xEF\xBD\xB1\xE3\x80\x80\xEF\xBD\xB1\xE3\x80\x80",
+     "\x88\x9F\xB1\x81\x40\xB1\x81\x40"},
+    {Encoding::euc_jp, "\xA4\xA2\xA4", "\x82\xA0\xFF"}, // lone lead byte at the end
     {Encoding::euc_jp, "\x80z", "\xFFz"},
     {Encoding::iso_2022_jp, "\x1b$B$\"\x1b(B", "\x82\xA0"}, // designations vanish
     {Encoding::iso_2022_jp, "\x1b$B$\"$", "\x82\xA0\xFF"},  // half a character
@@ -173,6 +181,43 @@ TEST(KernelView, BodyEndsSkipDesignationsAndBlanks) {
     EXPECT_EQ(v.body_end.state, IsoSet::jis_1983);
     LinePlace p = decoder.locate(line.data(), static_cast<uint32_t>(line.size()), IsoSet::ascii, 4);
     EXPECT_EQ(p.offset, 7u);
+}
+
+// The body's ends in UTF-8 lines, where ASCII and kanji are taken in runs:
+// blanks (ASCII or wide) inside, before and after runs of every length.
+struct Utf8BodyCase {
+    const char* line;
+    uint32_t view_start, view_end, start, end; // in the CP932 form, in the line
+};
+
+const Utf8BodyCase utf8_body_cases[] = {
+    {"", 0, 0, 0, 0},
+    {"   ", 0, 0, 0, 0},
+    {"abcdefgh", 0, 8, 0, 8},
+    {" abcdefghij ", 1, 11, 1, 11},
+    {"abcdefg abcdefgh\t", 0, 16, 0, 16},
+    {"\xE3\x80\x80\xE4\xBA\x9C\xE4\xBA\x9C\xE3\x80\x80", 2, 6, 3, 9},
+    {"\xE4\xBA\x9C\xE3\x80\x80\xE4\xBA\x9C", 0, 6, 0, 9},
+    {"  \xE4\xBA\x9C"
+     "abcdefgh\xE4\xBA\x9C \xE3\x80\x80",
+     2, 14, 2, 16},
+};
+
+TEST(KernelView, Utf8BodyEndsWhateverTheRuns) {
+    Cp932Forms forms;
+    LineDecoder decoder(Encoding::utf_8, forms);
+    for (int pass = 0; pass < 2; ++pass) { // the second with every form remembered
+        for (const Utf8BodyCase& c : utf8_body_cases) {
+            SCOPED_TRACE(c.line);
+            std::string line = c.line;
+            KernelView v;
+            decoder.view(line.data(), static_cast<uint32_t>(line.size()), v);
+            EXPECT_EQ(v.view_body_start, c.view_start);
+            EXPECT_EQ(v.view_body_end, c.view_end);
+            EXPECT_EQ(v.body_start.offset, c.start);
+            EXPECT_EQ(v.body_end.offset, c.end);
+        }
+    }
 }
 
 } // namespace
