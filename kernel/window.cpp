@@ -45,7 +45,17 @@ template <typename Record> void release_array(Unfolder* u, Record**& array) {
 }
 
 // Moves every pointer one slot towards 0 and the oldest one to the newest slot.
+// The window every handle has is rotated through a local copy of fixed
+// length, which compiles to a few moves instead of a call to memmove.
 template <typename Record> void rotate_array(Record** array, int32_t size) {
+    if (size == DEFAULT_WINDOW_SIZE) {
+        Record* moved[DEFAULT_WINDOW_SIZE];
+        for (int32_t slot = 0; slot < DEFAULT_WINDOW_SIZE; ++slot)
+            moved[slot] = array[(slot + 1) % DEFAULT_WINDOW_SIZE];
+        for (int32_t slot = 0; slot < DEFAULT_WINDOW_SIZE; ++slot)
+            array[slot] = moved[slot];
+        return;
+    }
     Record* oldest = array[0];
     for (int32_t slot = 1; slot < size; ++slot)
         array[slot - 1] = array[slot];
