@@ -24,7 +24,9 @@ bool is_tail_of_quote(const ParseResult& quoted, const ParseResult& tail) {
 // Lines quoted at column 0 keep their breaks to unquoted neighbours and to
 // each other, except around a short tail of a long quoted line.
 void column0_quotes(Lines& l) {
-    if (!quoted_at_column0(l.p) && !quoted_at_column0(l.n)) return;
+    const bool p_quoted = quoted_at_column0(l.p);
+    const bool n_quoted = quoted_at_column0(l.n);
+    if (!(p_quoted | n_quoted)) return;
     if (l.n.first_is_quote == 0) {
         if (!is_tail_of_quote(l.p, l.n)) l.dn.first_line = 1;
     } else if (l.p.first_is_quote == 1) {
@@ -54,12 +56,20 @@ void bracket_boundaries(Lines& l) {
 
 // The newest line's indentation against P. A wrap after a single-byte
 // character may shift the next line by one column, which is no indentation.
+// Both corrections are computed without branches: the byte lengths follow the
+// text and would be guessed wrong often.
 void indent_delta(Lines& l) {
-    l.dn.indent_delta = l.n.body_column - l.p.body_column;
-    if (!is_one_byte(l.e.last_char) && !is_one_byte(l.p.first_char)) return;
-    if (is_multibyte(l.p.last_char) && is_multibyte(l.n.first_char) && l.dn.indent_delta == -1)
-        l.dn.indent_delta = 0;
-    if (is_multibyte(l.e.first_char) && l.dp.indent_delta == 1) l.dp.indent_delta = 0;
+    const int32_t delta = l.n.body_column - l.p.body_column;
+    const bool e_ends_single = is_one_byte(l.e.last_char);
+    const bool p_starts_single = is_one_byte(l.p.first_char);
+    const bool p_ends_double = is_multibyte(l.p.last_char);
+    const bool n_starts_double = is_multibyte(l.n.first_char);
+    const bool e_starts_double = is_multibyte(l.e.first_char);
+    const bool after_wrap = e_ends_single | p_starts_single;
+    const bool n_shifted = after_wrap & p_ends_double & n_starts_double & (delta == -1);
+    const bool p_shifted = after_wrap & e_starts_double & (l.dp.indent_delta == 1);
+    l.dn.indent_delta = delta + static_cast<int32_t>(n_shifted);
+    l.dp.indent_delta -= static_cast<int32_t>(p_shifted);
 }
 
 // P stands out by its right edge: longer than E, and ending without the

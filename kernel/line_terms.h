@@ -66,7 +66,15 @@ inline bool is_at_most_one_byte(const char* s) {
 
 // A character buffer that holds one control byte.
 inline bool is_control_char(const char* s) {
-    return is_one_byte(s) && is_control(static_cast<unsigned char>(s[0])) != 0;
+    const bool control = is_control(static_cast<unsigned char>(s[0])) != 0;
+    return is_one_byte(s) & control;
+}
+
+// Sets a finding to 1 when the condition holds. Findings are 0 or 1, so this
+// stores what `if (holds) finding = 1;` would, without a branch that follows
+// the text.
+inline void raise_if(int32_t& finding, bool holds) {
+    finding |= static_cast<int32_t>(holds);
 }
 
 // Three pieces of evidence count when any two of them hold.

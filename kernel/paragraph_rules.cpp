@@ -47,10 +47,9 @@ void confirm_items(Window& w) {
 
 void keep_item_starts(Window& w) {
     for (int k = 1; k <= 3; ++k) {
-        if (w.d[k]->item_start != 0) {
-            w.d[k]->kept_by_start = 1;
-            w.d[k]->structural = 1;
-        }
+        const bool item = w.d[k]->item_start != 0;
+        raise_if(w.d[k]->kept_by_start, item);
+        raise_if(w.d[k]->structural, item);
     }
 }
 
@@ -99,7 +98,9 @@ void indentation_cases(Window& w) {
 bool indentation_at_line1(Window& w) {
     const DecisionRecord& d0 = *w.d[0];
     DecisionRecord& d1 = *w.d[1];
-    if (is_decided(d1) || quoted_at_column0(*w.line[1])) return false;
+    const bool decided = is_decided(d1);
+    const bool quoted = quoted_at_column0(*w.line[1]);
+    if (decided | quoted) return false;
     if (was_joined(d0) && d1.indent_delta != 0) {
         d1.structural = 1;
     } else if (!is_decided(*w.d[2])) {

@@ -4,6 +4,7 @@
 #include "rules.h"
 
 #include <new>
+#include <utility>
 
 namespace {
 
@@ -56,10 +57,10 @@ template <typename Record> void rotate_array(Record** array, int32_t size) {
             array[slot] = moved[slot];
         return;
     }
-    Record* oldest = array[0];
+    // Other sizes walk the oldest pointer up by swaps, which the compiler keeps
+    // as a loop rather than a call.
     for (int32_t slot = 1; slot < size; ++slot)
-        array[slot - 1] = array[slot];
-    array[size - 1] = oldest;
+        std::swap(array[slot - 1], array[slot]);
 }
 
 } // namespace
