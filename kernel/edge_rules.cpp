@@ -29,12 +29,14 @@ void hard_break_before(const Unfolder* u, const ParseResult& n, DecisionRecord& 
     }
 }
 
-// Ruled lines and single-byte lines stand on their own.
+// Ruled lines and single-byte lines stand on their own. Tested without
+// branches: which lines are single-byte follows the text.
 void hard_break_beside(const Unfolder* u, const ParseResult& p, const ParseResult& n,
                        DecisionRecord& dn) {
-    if ((p.ornamental == 1) | (n.ornamental == 1)) dn.first_line = 1;
-    if (u->keep_on_single_byte != 0 && (is_single_byte_line(p) || is_single_byte_line(n)))
-        dn.first_line = 1;
+    const bool p_single = is_single_byte_line(p);
+    const bool n_single = is_single_byte_line(n);
+    const bool ruled = (p.ornamental == 1) | (n.ornamental == 1);
+    raise_if(dn.first_line, ruled | ((u->keep_on_single_byte != 0) & (p_single | n_single)));
 }
 
 // A run of the same punctuation across the break; a bullet that continues
