@@ -98,15 +98,13 @@ void rotate_window(Unfolder* u) {
 
 int32_t decide_verdict(Unfolder* u) {
     DecisionRecord& record = *u->decisions[1];
+    // The reasons from the weakest to the strongest, each replacing the one
+    // before: selected without branches, as the verdicts follow the text.
     int32_t verdict = VERDICT_JOIN;
-    if (record.first_line == 1)
-        verdict = VERDICT_HARD;
-    else if (record.structural == 1)
-        verdict = VERDICT_STRUCTURE;
-    else if (record.plain_run == 1)
-        verdict = VERDICT_PLAIN;
-    else if (record.prev_complete == 1)
-        verdict = VERDICT_COMPLETE;
+    verdict = record.prev_complete == 1 ? VERDICT_COMPLETE : verdict;
+    verdict = record.plain_run == 1 ? VERDICT_PLAIN : verdict;
+    verdict = record.structural == 1 ? VERDICT_STRUCTURE : verdict;
+    verdict = record.first_line == 1 ? VERDICT_HARD : verdict;
     record.verdict = verdict;
     return verdict;
 }
