@@ -18,22 +18,29 @@ void plain_rules(Unfolder* u) {
     DecisionRecord& de = newest_decision(u, 2);
     DecisionRecord& dp = newest_decision(u, 1);
     DecisionRecord& dn = newest_decision(u, 0);
+    // Which lines are plain and wide follows the text: the findings are
+    // raised without branches on it.
+    const bool e_plain = is_plain(e);
+    const bool p_plain = is_plain(p);
+    const bool n_plain = is_plain(n);
+    const bool n_wide = is_wide(n);
+    const bool p_wide = is_wide(p);
+    const bool both_wide = n_wide & p_wide;
 
     // A run goes on through P, whatever N is: the break after the run's last
     // line stays too.
-    if (dp.plain_run == 1 && is_plain(p)) dn.plain_run = 1;
-    if ((dn.first_line == 1) | (dn.structural == 1) | !is_plain(n)) return;
+    raise_if(dn.plain_run, (dp.plain_run == 1) & p_plain);
+    // The rest needs an open break before a plain N, wide like P.
+    const bool open = (dn.first_line != 1) & (dn.structural != 1) & n_plain & both_wide;
 
     // Two wide plain lines in a row.
-    if (is_plain(p) && is_wide(n) && is_wide(p)) {
-        dn.plain_run = 1;
-        dp.plain_run = 1;
-    }
+    const bool pair = open & p_plain;
+    raise_if(dn.plain_run, pair);
+    raise_if(dp.plain_run, pair);
     // Two wide plain lines around an unmarked P of any kind.
-    if (dp.first_line == 1 || dp.structural == 1 || p.marker_class != 0 || !is_plain(e) ||
-        !is_wide(n) || !is_wide(p))
-        return;
-    dn.plain_run = 1;
-    dp.plain_run = 1;
-    de.plain_run = 1;
+    const bool around =
+        open & (dp.first_line != 1) & (dp.structural != 1) & (p.marker_class == 0) & e_plain;
+    raise_if(dn.plain_run, around);
+    raise_if(dp.plain_run, around);
+    raise_if(de.plain_run, around);
 }
