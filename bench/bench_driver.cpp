@@ -2,6 +2,7 @@
 // a sink that only counts.
 #include "corpus.h"
 #include "line_joiner.h"
+#include "rates.h"
 
 #include <benchmark/benchmark.h>
 
@@ -28,9 +29,7 @@ void BM_LineJoiner(benchmark::State& state) {
         benchmark::DoNotOptimize(written);
         zemrak_close(u);
     }
-    state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * corpus.text.size()));
-    state.counters["lines"] = benchmark::Counter(
-        static_cast<double>(state.iterations() * corpus.lines.size()), benchmark::Counter::kIsRate);
+    report_rates(state, corpus);
 }
 BENCHMARK(BM_LineJoiner)->Unit(benchmark::kMillisecond);
 

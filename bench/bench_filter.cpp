@@ -5,6 +5,7 @@
 #include "corpus.h"
 #include "counting_new.h"
 #include "output_stream.h"
+#include "rates.h"
 #include "unfold.h"
 
 #include <benchmark/benchmark.h>
@@ -43,9 +44,8 @@ void BM_Filter(benchmark::State& state) {
     }
     ::close(sink);
     state.SetLabel(utf8 ? "utf-8" : "cp932");
-    state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * corpus.text.size()));
-    double lines = static_cast<double>(state.iterations() * corpus.lines.size());
-    state.counters["lines"] = benchmark::Counter(lines, benchmark::Counter::kIsRate);
+    report_rates(state, corpus);
+    const double lines = static_cast<double>(state.iterations() * corpus.lines.size());
     state.counters["news_per_line"] = static_cast<double>(new_count.calls) / lines;
 }
 BENCHMARK(BM_Filter)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);

@@ -1,6 +1,7 @@
 // The kernel alone, fed the corpus line by line through its exported calls:
 // one handle for the whole text, as the filter uses it.
 #include "corpus.h"
+#include "rates.h"
 #include "zemrak.h"
 
 #include <benchmark/benchmark.h>
@@ -24,12 +25,6 @@ int64_t run_corpus(Unfolder* u, const Corpus& corpus) {
     for (int32_t i = 0; i < count; ++i)
         joins += (zemrak_decision(u, nullptr, 0) & ZEMRAK_VERDICT_JOIN_BIT) != 0;
     return joins;
-}
-
-void report_rates(benchmark::State& state, const Corpus& corpus) {
-    state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * corpus.text.size()));
-    state.counters["lines"] = benchmark::Counter(
-        static_cast<double>(state.iterations() * corpus.lines.size()), benchmark::Counter::kIsRate);
 }
 
 void BM_Kernel(benchmark::State& state) {

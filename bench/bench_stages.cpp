@@ -4,6 +4,7 @@
 // timing cannot resolve them.
 #include "analysis.h"
 #include "corpus.h"
+#include "rates.h"
 #include "rules.h"
 #include "unfolder.h"
 #include "zemrak.h"
@@ -21,12 +22,6 @@ Handle open_handle() {
     Handle u(zemrak_open(), zemrak_close);
     zemrak_end_config(u.get());
     return u;
-}
-
-void report_rates(benchmark::State& state, const Corpus& corpus) {
-    state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * corpus.text.size()));
-    state.counters["lines"] = benchmark::Counter(
-        static_cast<double>(state.iterations() * corpus.lines.size()), benchmark::Counter::kIsRate);
 }
 
 // Every line analysed into the newest slot, scratch copy included.

@@ -93,12 +93,13 @@ inline bool is_invalid_code(uint32_t code) {
 }
 
 // For every character code, its membership in the ten default classes (bit i
-// for DEFAULT_CLASSES[i]),, INVALID_CODE_BIT for is_invalid_code and TAB_BYTE_BIT
-// for the codes with a tab byte (9 and every lead * 256 + 9). Built when the library loads by
-// reading each class string with the byte-class table exactly as find_char reads it, so a lookup
-// answers as the scan of the string does (code 0, the terminator, is in every
-// class). Codes sharing a high byte form a row; rows that are alike are stored
-// once, so the few rows the text touches stay in the first-level cache.
+// for DEFAULT_CLASSES[i]), INVALID_CODE_BIT for is_invalid_code and
+// TAB_BYTE_BIT for the codes with a tab byte (9 and every lead * 256 + 9).
+// Built when the library loads by reading each class string with the
+// byte-class table exactly as find_char reads it, so a lookup answers as the
+// scan of the string does (code 0, the terminator, is in every class). Codes
+// sharing a high byte form a row; rows that are alike are stored once, so the
+// few rows the text touches stay in the first-level cache.
 struct ClassMasks {
     uint8_t row_of[256];     // the row of the codes high * 256 .. high * 256 + 255
     uint16_t rows[256][256]; // the distinct rows, by low byte; the first row_count used
