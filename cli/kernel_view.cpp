@@ -68,13 +68,8 @@ bool ascii_non_blank(uint64_t word) {
 uint32_t double_byte_run(const uint8_t* bytes, uint32_t length,
                          const Cp932Forms::UnicodeCache& cache, char*& p) {
     uint32_t i = 0;
-    while (length - i >= 3) {
-        const uint32_t b0 = bytes[i], b1 = bytes[i + 1], b2 = bytes[i + 2];
-        if ((b0 & 0xF0) != 0xE0 || (((b1 ^ 0x80) | (b2 ^ 0x80)) & 0xC0) != 0) break;
-        const uint32_t value = (b0 << 12) + (b1 << 6) + b2 - ((0xE0 << 12) + (0x80 << 6) + 0x80);
-        // Overlong forms, surrogates and the byte order mark are left to the
-        // caller, and so are code points not looked up yet (0).
-        if (value < 0x800 || (value >= 0xD800 && value <= 0xDFFF) || value == 0xFEFF) break;
+    // Code points not looked up yet (0) are left to the caller too.
+    while (const uint32_t value = three_byte_code_point(bytes + i, length - i)) {
         const uint16_t code = value < cache.size ? cache.codes[value] : 0;
         if (code < 0x100 || code == Cp932Forms::no_form || code == 0x8140) break;
         p[0] = static_cast<char>(code >> 8);
@@ -162,9 +157,9 @@ LineDecoder::Unit LineDecoder::next(const char* bytes, uint32_t length, IsoSet& 
     return euc_unit(b, length);
 }
 
-// The UTF-8 form of view(): one pass that handles ASCII and three-byte
-// characters itself and leaves the rest to next(). Eight ASCII non-blanks,
-// and runs of double-byte forms, are taken at once.
+// The UTF-8 form of view(): one pass that takes ASCII, eight non-blanks at
+// once, and runs of three-byte characters with known double-byte forms
+// itself, and leaves every other character to utf8_unit().
 char* LineDecoder::view_utf8(const char* line, uint32_t length, char* p, KernelView& out) {
     const uint8_t* const bytes = reinterpret_cast<const uint8_t*>(line);
     char* const first = p;
@@ -189,26 +184,6 @@ char* LineDecoder::view_utf8(const char* line, uint32_t length, char* p, KernelV
             }
         } else if (uint32_t run = double_byte_run(bytes + i, length - i, cache, p)) {
             i += run;
-        } else if (uint32_t code_point = three_byte_code_point(bytes + i, length - i)) {
-            uint16_t code = code_point < cache.size ? cache.codes[code_point] : 0;
-            if (code == 0) {
-                code = forms_.of_unicode(code_point);
-                cache = forms_.unicode_cache();
-            }
-            if (code == Cp932Forms::no_form) {
-                p[0] = neutral_character[0];
-                p[1] = neutral_character[1];
-                p += 2;
-            } else if (code < 0x100) {
-                *p++ = static_cast<char>(code);
-                blank = code == ' ' || code == '\t';
-            } else {
-                p[0] = static_cast<char>(code >> 8);
-                p[1] = static_cast<char>(code & 0xFF);
-                p += 2;
-                blank = code == 0x8140;
-            }
-            i += 3;
         } else {
             const Unit unit = utf8_unit(bytes + i, length - i);
             cache = forms_.unicode_cache();
