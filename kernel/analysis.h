@@ -42,6 +42,13 @@ void classify_quote(const Unfolder* u, ParseResult* record, const char* body,
                     const QuoteMarks& marks);
 void detect_ornament(const Unfolder* u, ParseResult* record, const char* body);
 
+// A body that repeats itself: more than three characters, and fewer than a
+// quarter as many changes between neighbouring characters. Ornamental
+// whatever its ends are.
+inline bool repeats_itself(int32_t body_chars, uint32_t body_changes) {
+    return body_chars > 3 && body_changes < static_cast<uint32_t>(body_chars / 4);
+}
+
 // detect_ornament with the changes between neighbouring characters of the
 // body already counted (by analyze_line's walk over the line).
 void detect_ornament(const Unfolder* u, ParseResult* record, const char* body,

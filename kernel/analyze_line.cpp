@@ -331,9 +331,7 @@ void analyze_body(const Unfolder* u, ParseResult* r, const char* text, uint32_t 
     if ((r->body_chars > 3 && r->marker_class == 1) || r->open_bracket_pos != 0) {
         detect_ornament(u, r, body, s.body_changes);
     } else {
-        const bool repeats =
-            r->body_chars > 3 && s.body_changes < static_cast<uint32_t>(r->body_chars / 4);
-        r->ornamental = repeats ? 1 : 0;
+        r->ornamental = repeats_itself(r->body_chars, s.body_changes) ? 1 : 0;
     }
 }
 

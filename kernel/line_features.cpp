@@ -201,7 +201,5 @@ void detect_ornament(const Unfolder* u, ParseResult* r, const char* body, uint32
             r->ornamental = 1;
         }
     }
-    // Fewer than body_chars / 4 changes: the line repeats itself.
-    if (r->body_chars > 3 && body_changes < static_cast<uint32_t>(r->body_chars / 4))
-        r->ornamental = 1;
+    if (repeats_itself(r->body_chars, body_changes)) r->ornamental = 1;
 }
