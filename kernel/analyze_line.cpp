@@ -228,14 +228,33 @@ LineScan scan_line(const Unfolder* u, const char* text) {
     return scan_line(text, ScannedMasks{u});
 }
 
-// The line copied with every NUL replaced by 0x01 and two NULs after it.
+// Eight bytes with 0x01 in each byte that is zero in word and 0 elsewhere.
+uint64_t ones_at_zero_bytes(uint64_t word) {
+    constexpr uint64_t low7 = 0x7F7F7F7F7F7F7F7Full;
+    const uint64_t high_if_nonzero = ((word & low7) + low7) | word;
+    return (~high_if_nonzero & ~low7) >> 7;
+}
+
+// The line copied with every NUL replaced by 0x01 and two NULs after it,
+// eight bytes at a time; the last eight bytes of a longer line are copied
+// again from the line, so no short tail is left over.
 void copy_text(char* scratch, const char* line, uint32_t length) {
-    if (length > 0) std::memcpy(scratch, line, length);
-    char* end = scratch + length;
-    for (char* nul = scratch; (nul = static_cast<char*>(std::memchr(nul, 0, end - nul)));)
-        *nul++ = '\x01';
-    end[0] = '\0';
-    end[1] = '\0';
+    auto copy_word = [&](uint32_t at) {
+        uint64_t word;
+        std::memcpy(&word, line + at, 8);
+        word |= ones_at_zero_bytes(word);
+        std::memcpy(scratch + at, &word, 8);
+    };
+    if (length >= 8) {
+        for (uint32_t at = 0; at + 8 < length; at += 8)
+            copy_word(at);
+        copy_word(length - 8);
+    } else {
+        for (uint32_t i = 0; i < length; ++i)
+            scratch[i] = line[i] != '\0' ? line[i] : '\x01';
+    }
+    scratch[length] = '\0';
+    scratch[length + 1] = '\0';
 }
 
 // The character at source as a NUL-terminated string, as append_chars of one

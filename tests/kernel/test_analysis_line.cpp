@@ -149,6 +149,24 @@ TEST(LineSegmentation, InvalidMark) {
     }
 }
 
+// The copy is made several bytes at a time with a short tail: a NUL at any
+// place of a line of any length must read as 0x01, neither ending the line
+// nor a blank.
+TEST(LineSegmentation, NulAnywhereInLinesOfAnyLength) {
+    for (size_t length = 1; length <= 40; ++length) {
+        for (size_t at = 0; at < length; ++at) {
+            std::string line(length, 'a');
+            line[at] = '\0';
+            SCOPED_TRACE(escaped(line));
+            expect_fields(analyse(line), {{"invalid", 1},
+                                          {"lead_len", 0},
+                                          {"body_len", static_cast<int32_t>(length)},
+                                          {"body_chars", static_cast<int32_t>(length)},
+                                          {"last_char", at + 1 == length ? "\x01" : "a"}});
+        }
+    }
+}
+
 TEST(LineSegmentation, NullLineIsEmptyWhateverItsLength) {
     TestHandle handle;
     TestHeap::requests.clear();
