@@ -202,12 +202,13 @@ button, its overlay, a face and a marker keep their text."
 
 (ert-deftest zemrak-gnus-treatment ()
   "Loaded before gnus-art, the treatment runs in Gnus's treatment pass
-for the plain-text part it is narrowed to, ahead of the button pass."
+for the plain-text part it is narrowed to, after Gnus fills long lines."
   (require 'gnus-art)
   (let ((entry (assq 'gnus-treat-zemrak-unfold gnus-treatment-function-alist)))
     (should entry)
-    (should (memq (assq 'gnus-treat-buttonize gnus-treatment-function-alist)
-                  (memq entry gnus-treatment-function-alist)))
+    (should (eq (cadr (memq (assq 'gnus-treat-fill-long-lines gnus-treatment-function-alist)
+                            gnus-treatment-function-alist))
+                entry))
     (zemrak-tests--with-filter
       (dolist (case '(("text/plain" . t) ("text/html" . nil)))
         (ert-info ((car case))

@@ -194,8 +194,7 @@ In a Gnus summary buffer, the body in the article buffer."
 Valid values are nil, t, `head', `first', `last', an integer or a
 predicate, as for the other treatments; \\='(typep \"text/plain\")
 unfolds every plain-text part.  See Info node `(gnus)Customizing
-Articles'.  Gnus's `gnus-treat-fill-long-lines' folds the joined lines
-again; set it to nil to let the window wrap them."
+Articles'."
   :group 'zemrak
   :type '(choice (const :tag "Off" nil)
                  (const :tag "On" t)
@@ -208,14 +207,17 @@ Gnus narrows the article buffer to the part before calling it."
   (zemrak-unfold-region (point-min) (point-max)))
 
 (defun zemrak--gnus-register ()
-  "Add the treatment to Gnus's list, before the button pass.
-URLs that were wrapped then become one button."
+  "Add the treatment to Gnus's list, after the pass that fills long lines.
+That pass would fold the joined lines again; the hard-wrapped lines it
+sees first are shorter than the window."
   (unless (assq 'gnus-treat-zemrak-unfold gnus-treatment-function-alist)
     (let* ((entry (list 'gnus-treat-zemrak-unfold #'zemrak-gnus-treat))
-           (tail (memq (assq 'gnus-treat-buttonize gnus-treatment-function-alist)
-                       gnus-treatment-function-alist))
-           (head (butlast gnus-treatment-function-alist (length tail))))
-      (setq gnus-treatment-function-alist (append head (list entry) tail)))))
+           (fill (memq (assq 'gnus-treat-fill-long-lines gnus-treatment-function-alist)
+                       gnus-treatment-function-alist)))
+      (if fill
+          (setcdr fill (cons entry (cdr fill)))
+        (setq gnus-treatment-function-alist
+              (append gnus-treatment-function-alist (list entry)))))))
 
 ;;;###autoload
 (with-eval-after-load 'gnus-art (require 'zemrak))

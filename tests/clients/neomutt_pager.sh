@@ -66,8 +66,9 @@ ignore *
 unignore from: to: subject: date:
 unset smart_wrap"
 printf '%s\n' "$common_settings" >"$work/without-filter.muttrc"
-printf '%s\nset display_filter = "zemrak-unfold --mail"\n' "$common_settings" \
-    >"$work/with-filter.muttrc"
+# The README's lines: smart_wrap is unset in both.
+printf '%s\nset display_filter = "zemrak-unfold --mail"\ncolor body brightblack default "‐"\n' \
+    "$common_settings" >"$work/with-filter.muttrc"
 
 screen_server
 
