@@ -8,7 +8,10 @@
 
 // Analyses line (null: the empty line) into parse[window_size - 1], working
 // on a scratch copy obtained through the handle's alloc and given back before
-// returning. When the copy cannot be obtained the record is left untouched.
+// returning. When the copy cannot be obtained (no memory, or a line longer
+// than the allocation callback's signed size can ask for) the line is
+// described as one invalid body of its length with no blanks, which keeps
+// the breaks on both sides of it.
 void analyze_line(Unfolder* u, const char* line, uint32_t length);
 
 // Copies length bytes into dest with every NUL replaced by 0x01, writes a NUL

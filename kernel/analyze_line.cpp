@@ -354,6 +354,17 @@ void analyze_body(const Unfolder* u, ParseResult* r, const char* text, uint32_t 
     }
 }
 
+// A line that cannot be copied is described without looking at it: all
+// body, no blanks to cut, invalid, so that the breaks on both sides stay.
+// The record then never holds the lengths of the line that used it before.
+void describe_unread_line(ParseResult* r, uint32_t length) {
+    *r = ParseResult{};
+    r->body_len = static_cast<int32_t>(length < INT32_MAX ? length : INT32_MAX);
+    r->body_width = static_cast<int32_t>(length < MAX_DISPLAY_COLUMN ? length : MAX_DISPLAY_COLUMN);
+    r->separator_at = -1;
+    r->invalid = 1;
+}
+
 } // namespace
 
 void analyze_line(Unfolder* u, const char* line, uint32_t length) {
@@ -361,10 +372,13 @@ void analyze_line(Unfolder* u, const char* line, uint32_t length) {
     if (line == nullptr) length = 0;
     // A line too long for the callback's size is treated like a failed
     // allocation instead of letting length + 2 wrap to a tiny block.
-    if (length > MAX_COPYABLE_LENGTH) return;
-
-    char* scratch = static_cast<char*>(u->alloc(static_cast<int32_t>(length + 2)));
-    if (scratch == nullptr) return;
+    char* scratch = length <= MAX_COPYABLE_LENGTH
+                        ? static_cast<char*>(u->alloc(static_cast<int32_t>(length + 2)))
+                        : nullptr;
+    if (scratch == nullptr) {
+        describe_unread_line(r, length);
+        return;
+    }
 
     copy_text(scratch, line, length);
     LineScan scan = scan_line(u, scratch);

@@ -105,7 +105,9 @@ ZEMRAK_API int32_t ZEMRAK_CALL zemrak_getparseresult(Unfolder* handle, int32_t i
 ZEMRAK_API int32_t ZEMRAK_CALL zemrak_preread(Unfolder* handle, const char* line, uint32_t length);
 
 /* Feeds the next line (null past the end of the text) and returns the
- * verdict for the break between the lines now in slots 0 and 1. */
+ * verdict for the break between the lines now in slots 0 and 1.
+ * A line whose scratch copy cannot be allocated is taken all the same, as one
+ * body of its length with no blanks, and both breaks around it are hard. */
 ZEMRAK_API int32_t ZEMRAK_CALL zemrak_decision(Unfolder* handle, const char* line, uint32_t length);
 
 #ifdef __cplusplus

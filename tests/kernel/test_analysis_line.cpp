@@ -267,20 +267,31 @@ const UncopyableCase uncopyable_cases[] = {
     {"size wraps to 1", 0xFFFFFFFFu, false},
 };
 
-TEST(LineSegmentation, FailedScratchCopyLeavesTheRecordAsItWas) {
-    TestHandle handle;
-    ParseResult before = fill_window_to_reuse(handle, reused_lines[0]);
-    TestHeap::fail_next = true;
-    zemrak_preread(handle.u, "abc", 3);
-    EXPECT_TRUE(same_bytes(handle.newest(), before));
+// What a line that could not be copied leaves in its record: one invalid
+// body of the line's length, nothing to cut, nothing of the line before.
+ParseResult unread_line(uint32_t length) {
+    ParseResult r{};
+    r.body_len = static_cast<int32_t>(length < INT32_MAX ? length : INT32_MAX);
+    r.body_width = static_cast<int32_t>(length < INT32_MAX / 2 ? length : INT32_MAX / 2);
+    r.separator_at = -1;
+    r.invalid = 1;
+    return r;
 }
 
-TEST(LineSegmentation, LineTooLongToCopyLeavesTheRecordAsItWas) {
+TEST(LineSegmentation, FailedScratchCopyDescribesTheLineAsUnread) {
+    TestHandle handle;
+    fill_window_to_reuse(handle, reused_lines[0]);
+    TestHeap::fail_next = true;
+    zemrak_preread(handle.u, "abc", 3);
+    EXPECT_TRUE(same_bytes(handle.newest(), unread_line(3)));
+}
+
+TEST(LineSegmentation, LineTooLongToCopyIsDescribedAsUnread) {
     const char shortText[] = "abc";
     for (const UncopyableCase& c : uncopyable_cases) {
         SCOPED_TRACE(c.name);
         TestHandle handle;
-        ParseResult before = fill_window_to_reuse(handle, reused_lines[0]);
+        fill_window_to_reuse(handle, reused_lines[0]);
         TestHeap::requests.clear();
         TestHeap::fail_next = c.asks_heap;
         // Only the length is out of reach; the bytes must never be read.
@@ -288,7 +299,7 @@ TEST(LineSegmentation, LineTooLongToCopyLeavesTheRecordAsItWas) {
         TestHeap::fail_next = false;
         EXPECT_EQ(TestHeap::requests,
                   c.asks_heap ? std::vector<int32_t>{INT32_MAX} : std::vector<int32_t>{});
-        EXPECT_TRUE(same_bytes(handle.newest(), before));
+        EXPECT_TRUE(same_bytes(handle.newest(), unread_line(c.length)));
     }
 }
 

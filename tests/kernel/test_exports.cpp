@@ -355,13 +355,18 @@ TEST_F(Exports, NewestDecisionRecordStartsClean) {
     zemrak_close(u);
 }
 
-TEST_F(Exports, UnobtainableCopyOfTheFirstLineLeavesTheWindowEmpty) {
+// A line whose copy cannot be obtained still fills its slot, as one invalid
+// body of its length, and stands apart from both neighbours.
+TEST_F(Exports, UnobtainableCopyOfALineStillFillsItsSlot) {
     Unfolder* u = open();
     ASSERT_EQ(zemrak_end_config(u), 4);
     refuse_call = alloc_calls; // the next allocation: the line's scratch copy
-    EXPECT_EQ(zemrak_preread(u, "abc", 3), 4);
-    EXPECT_EQ(zemrak_getparseresult(u, 4, ZEMRAK_FIELD_BODY_LEN), -1);
-    EXPECT_EQ(u->decisions[4]->first_line, 0);
+    EXPECT_EQ(zemrak_preread(u, "abc  ", 5), 3);
+    EXPECT_EQ(zemrak_getparseresult(u, 4, ZEMRAK_FIELD_LEAD_LEN), 0);
+    EXPECT_EQ(zemrak_getparseresult(u, 4, ZEMRAK_FIELD_BODY_LEN), 5);
+    EXPECT_EQ(zemrak_getparseresult(u, 4, ZEMRAK_FIELD_TRAIL_LEN), 0);
+    EXPECT_EQ(zemrak_preread(u, "def", 3), 2);
+    EXPECT_EQ(u->decisions[4]->first_line, 1);
     zemrak_close(u);
 }
 

@@ -2,8 +2,9 @@
 // several lines is run once on a heap that refuses nothing, then once for
 // every allocation that run made, refusing that one. No run may crash,
 // leak or release a block twice; the answers before the refused block are
-// those of the full run, and a line whose scratch copy is refused leaves the
-// window as the rotation left it, so every later answer is still a sound one.
+// those of the full run, and a line whose scratch copy is refused is
+// described as one invalid body of its own length, so both breaks around it
+// stay and no blank of it is cut.
 #include "counting_heap.h"
 #include "zemrak.h"
 
@@ -106,35 +107,38 @@ TEST_F(KernelFaults, EveryAllocationRefusedInTurn) {
             EXPECT_EQ(a.results[i], full.results[i]) << "call " << i;
             EXPECT_EQ(a.lengths[i], full.lengths[i]) << "call " << i;
         }
-        // The refused line leaves the newest slot as the rotation brought
-        // it: with the lengths the oldest slot showed before the call.
-        const std::vector<int32_t> before =
-            c == 0 ? std::vector<int32_t>{0, -1, 0}
-                   : std::vector<int32_t>(a.lengths[c - 1].begin(), a.lengths[c - 1].begin() + 3);
-        EXPECT_EQ(std::vector<int32_t>(a.lengths[c].begin() + 12, a.lengths[c].end()), before);
+        // The refused line fills the newest slot with its own length, all
+        // body, and both breaks around it stay.
+        const int32_t length = c < message.size() ? static_cast<int32_t>(message[c].size()) : 0;
+        EXPECT_EQ(std::vector<int32_t>(a.lengths[c].begin() + 12, a.lengths[c].end()),
+                  (std::vector<int32_t>{0, length, 0}));
         for (size_t i = c; i < a.results.size(); ++i) {
-            if (a.decided[i]) {
-                EXPECT_TRUE(is_verdict(a.results[i])) << "call " << i;
-            } else {
+            if (!a.decided[i]) {
                 EXPECT_TRUE(a.results[i] >= -1 && a.results[i] <= 4) << "call " << i;
+                continue;
+            }
+            EXPECT_TRUE(is_verdict(a.results[i])) << "call " << i;
+            // Decision call i judges the break before line i - 3.
+            if (c < message.size() && (i == c + 3 || i == c + 4)) {
+                EXPECT_EQ(a.results[i], ZEMRAK_VERDICT_HARD) << "call " << i;
             }
         }
     }
 }
 
-// A refused scratch copy of the first line leaves the window empty: the
-// pre-reads then count down from 4, and a caller that expects 0 on its
-// fourth call sees that the kernel holds fewer lines than it fed.
-TEST_F(KernelFaults, RefusedFirstLineDelaysTheFullWindow) {
+// A refused scratch copy of the first line still fills its slot: the
+// pre-reads count down as usual, so the driver's window and the kernel's
+// stay in step.
+TEST_F(KernelFaults, RefusedFirstLineStillFillsTheWindow) {
     Unfolder* u = open();
     ASSERT_EQ(zemrak_end_config(u), 4);
     refuse_call = alloc_calls;
     std::vector<int32_t> results;
-    for (int i = 0; i < 5; ++i)
+    for (int i = 0; i < 4; ++i)
         results.push_back(
             zemrak_preread(u, message[static_cast<size_t>(i)].data(),
                            static_cast<uint32_t>(message[static_cast<size_t>(i)].size())));
-    EXPECT_EQ(results, (std::vector<int32_t>{4, 3, 2, 1, 0}));
+    EXPECT_EQ(results, (std::vector<int32_t>{3, 2, 1, 0}));
     zemrak_close(u);
 }
 
