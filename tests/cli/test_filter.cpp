@@ -25,6 +25,12 @@ std::string replace_all(std::string text, const std::string& from, const std::st
     return text;
 }
 
+// These cases hold the plug-ins' joins: the filter runs with their rules.
+ProgramResult run_plugin_rules(std::vector<std::string> args, const std::string& input) {
+    args.insert(args.begin(), "--rules=plugin");
+    return run_filter(args, input);
+}
+
 struct JoinCase {
     const char* what;
     std::vector<std::string> args;
@@ -44,7 +50,7 @@ const JoinCase join_cases[] = {
 TEST(Filter, JoinsTheDataTexts) {
     for (const JoinCase& c : join_cases) {
         SCOPED_TRACE(c.what);
-        ProgramResult r = run_filter(c.args, data(c.input));
+        ProgramResult r = run_plugin_rules(c.args, data(c.input));
         EXPECT_EQ(r.status, 0) << r.err;
         EXPECT_EQ(r.out, data(c.expected));
     }
@@ -69,7 +75,7 @@ TEST(Filter, JoinsTheSameInEveryEncoding) {
                 ASSERT_TRUE(convert_text(data(c.input), "UTF-8", f.iconv_name, input));
                 std::vector<std::string> args = c.args;
                 if (named) args.push_back(std::string("--encoding=") + f.option);
-                ProgramResult r = run_filter(args, input);
+                ProgramResult r = run_plugin_rules(args, input);
                 EXPECT_EQ(r.status, 0) << r.err;
                 std::string output;
                 EXPECT_TRUE(convert_text(r.out, f.iconv_name, "UTF-8", output));
@@ -115,7 +121,7 @@ TEST(Filter, VariationsOfTheInputKeepTheJoins) {
     const JoinCase& base = join_cases[0];
     for (const Variation& v : variations) {
         SCOPED_TRACE(v.what);
-        ProgramResult r = run_filter(v.args, v.input(data(base.input)));
+        ProgramResult r = run_plugin_rules(v.args, v.input(data(base.input)));
         EXPECT_EQ(r.status, 0) << r.err;
         EXPECT_EQ(r.out, v.expected(data(base.expected)));
     }
@@ -151,7 +157,7 @@ const InlineCase inline_cases[] = {
 TEST(Filter, EdgesOfTheInput) {
     for (const InlineCase& c : inline_cases) {
         SCOPED_TRACE(c.what);
-        ProgramResult r = run_filter(c.args, c.input);
+        ProgramResult r = run_plugin_rules(c.args, c.input);
         EXPECT_EQ(r.status, 0) << r.err;
         EXPECT_EQ(r.out, c.expected);
     }
@@ -223,7 +229,7 @@ TEST(Filter, ErrorsNameTheirCauseAndSetTheStatus) {
 
 TEST(Filter, AnUnreadableFileLeavesTheOthersProcessed) {
     std::string file = data_path("prose.utf8.txt");
-    ProgramResult r = run_filter({file, "/nonexistent/zemrak", "-", file}, "stdin\n");
+    ProgramResult r = run_plugin_rules({file, "/nonexistent/zemrak", "-", file}, "stdin\n");
     EXPECT_EQ(r.status, 1);
     EXPECT_EQ(r.out, data("prose.joined.txt") + "stdin\n" + data("prose.joined.txt"));
 }
