@@ -3,6 +3,7 @@
 #include "kernel_view.h"
 #include "reading_window.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <memory>
 #include <string>
@@ -30,7 +31,9 @@ class ReadingUnfolding {
   private:
     HeldLine& hold(const char* line, size_t length, bool ended);
     void write_settled(size_t count, bool at_end);
+    void pass_long_line(const char* line, size_t length, bool ended);
     void write_line(const HeldLine& line, uint32_t view_from, uint32_t view_to);
+    void write_unseen(const HeldLine& line, uint32_t from, uint32_t to);
     void write_break(const HeldLine& line, const reading::BreakDecision& decision);
     void margin(const reading::BreakDecision* before);
     LinePlace place(const HeldLine& line, uint32_t view_offset);
@@ -54,12 +57,29 @@ void ReadingUnfolding::pass_header() {
     size_t length = 0;
     bool ended = false;
     KernelView view;
+    bool continued = false; // the piece goes on from a long line's piece
     while (reader_.next(line, length, ended)) {
         decoder_.view(line, static_cast<uint32_t>(length), view);
         writer_.piece(line, static_cast<uint32_t>(length), view.start.state);
         if (ended) writer_.line_end();
-        if (length == 0) break;
+        if (length == 0 && !continued) break;
+        continued = reader_.cut();
     }
+}
+
+// Writes a line longer than the reader's bound piece by piece, as it came;
+// the breaks on both sides stay.
+void ReadingUnfolding::pass_long_line(const char* line, size_t length, bool ended) {
+    if (settings_.explain) margin(&previous_);
+    for (;;) {
+        writer_.piece(line, static_cast<uint32_t>(length), decoder_.state());
+        decoder_.pass(line, static_cast<uint32_t>(length));
+        if (!reader_.cut() || !writer_.ok() || !reader_.next(line, length, ended)) break;
+    }
+    if (ended) writer_.line_end();
+    previous_ = reading::BreakDecision{};
+    previous_.reason = reading::BreakReason::long_line;
+    first_line_ = false;
 }
 
 HeldLine& ReadingUnfolding::hold(const char* line, size_t length, bool ended) {
@@ -90,11 +110,28 @@ LinePlace ReadingUnfolding::place(const HeldLine& line, uint32_t view_offset) {
                            v.start.state, view_offset);
 }
 
+// Writes the part of a line between two offsets of its CP932 form; the
+// characters without a CP932 form (a byte order mark) in the parts left out
+// are written all the same.
 void ReadingUnfolding::write_line(const HeldLine& line, uint32_t view_from, uint32_t view_to) {
     LinePlace from = place(line, view_from);
     LinePlace to = place(line, view_to);
+    const bool unseen_possible = !line.view.identical;
+    if (unseen_possible) write_unseen(line, 0, from.offset);
     if (to.offset > from.offset)
         writer_.piece(line.bytes.data() + from.offset, to.offset - from.offset, from.state);
+    if (unseen_possible)
+        write_unseen(line, std::max(from.offset, to.offset),
+                     static_cast<uint32_t>(line.bytes.size()));
+}
+
+void ReadingUnfolding::write_unseen(const HeldLine& line, uint32_t from, uint32_t to) {
+    while (from < to) {
+        const LineDecoder::Span unseen = decoder_.next_unseen(line.bytes.data(), from, to);
+        if (unseen.length == 0) return;
+        writer_.piece(line.bytes.data() + unseen.offset, unseen.length, IsoSet::ascii);
+        from = unseen.offset + unseen.length;
+    }
 }
 
 void ReadingUnfolding::margin(const reading::BreakDecision* before) {
@@ -143,6 +180,12 @@ UnfoldError ReadingUnfolding::unfold_body() {
     size_t length = 0;
     bool ended = false;
     while (reader_.next(line, length, ended)) {
+        if (reader_.cut()) {
+            write_settled(window_.settle(true, decisions_), true);
+            pass_long_line(line, length, ended);
+            if (!writer_.ok()) return UnfoldError::write;
+            continue;
+        }
         HeldLine& held = hold(line, length, ended);
         if (window_.add(held.view.bytes, held.view.length)) {
             size_t settled = window_.settle(false, decisions_);

@@ -30,8 +30,8 @@ const char* reason_label(BreakReason reason) {
         return "line per sentence";
     case BreakReason::signature_block:
         return "signature";
-    case BreakReason::look_ahead_limit:
-        return "look-ahead limit";
+    case BreakReason::long_line:
+        return "long line";
     case BreakReason::folded:
         return "JOIN folded";
     case BreakReason::folded_again:

@@ -18,7 +18,7 @@ enum class BreakReason : uint8_t {
     short_line,          // the line ends short of the width its text was folded at
     sentence_lines,      // a paragraph written one sentence a line
     signature_block,     // a line of a signature, not quite at the width
-    look_ahead_limit,    // the text ran on too long to be judged as a whole
+    long_line,           // a line too long for any mail program to have folded
     folded,              // the line reaches the width and the next goes on
     folded_again,        // the line was folded a second time at a narrower width
 };
