@@ -11,6 +11,9 @@ namespace {
 // How far short of the width a folded line may end (a long word moved to
 // the next line), in columns; half of it in characters.
 constexpr uint32_t loose_slack_columns = 16;
+// A text with more lines as long as a fold than this shows its width, or
+// was broken by hand.
+constexpr uint32_t lone_fold_long_lines = 2;
 
 bool same_quotation(const LineShape& a, const LineShape& b) {
     return a.quote_depth == b.quote_depth && a.quote_key == b.quote_key;
@@ -46,8 +49,24 @@ BreakReason layout_break(const LineShape& a, const LineShape& b) {
     if (a.ruled || b.ruled) return BreakReason::ruled_line;
     if (a.signature_separator || b.signature_separator) return BreakReason::signature_separator;
     if (a.table_row || b.table_row) return BreakReason::table_row;
+    if (a.bracketed || b.bracketed) return BreakReason::bracketed;
     if (b.label) return BreakReason::label;
     return BreakReason::folded;
+}
+
+// Too few lines to show a width: a line that stops mid-phrase at a length
+// mail programs fold at, the next line no longer and ending the sentence.
+bool lone_fold(const LineShape& a, const LineShape& b, const Evidence& evidence) {
+    if (!is_fold_width(columns, a.content[columns])) return false;
+    if (evidence.long_lines > lone_fold_long_lines) return false;
+    if (fitted_length(a, columns, false) + fold_tolerance(columns) < evidence.longest) return false;
+    if (!is_double(a.last) || ends_sentence(a.last) || is_closing_bracket(a.last)) return false;
+    if (!ends_sentence(b.last)) return false;
+    return fitted_length(b, columns, false) <= a.content[columns] + fold_tolerance(columns);
+}
+
+bool weak(const FoldWidth& width) {
+    return width.support < 2;
 }
 
 // The line made of a and the lines joined to it, seen as one line.
@@ -92,6 +111,7 @@ void BreakJudge::estimate_widths(const std::vector<LineShape>& lines, bool first
     }
     whole_width_ = estimator_.estimate(folded_, all_, true, first_pass);
     group_width_.assign(n, FoldWidth{});
+    evidence_.assign(n, Evidence{});
     for (size_t i = 0; i + 1 < n; ++i) {
         if (!candidate_[i]) continue;
         const LineShape& line = lines[i];
@@ -106,8 +126,17 @@ void BreakJudge::estimate_widths(const std::vector<LineShape>& lines, bool first
             if (k + 1 < n && candidate_[k]) folded_.push_back(&lines[k]);
         }
         FoldWidth width = estimator_.estimate(folded_, all_, false, first_pass);
+        Evidence evidence;
+        for (const LineShape* s : all_) {
+            uint32_t length = fitted_length(*s, columns, false);
+            evidence.longest = std::max(evidence.longest, length);
+            if (is_fold_width(columns, length)) ++evidence.long_lines;
+        }
         for (size_t k = 0; k < n; ++k)
-            if (is_text(lines[k]) && same_quotation(lines[k], line)) group_width_[k] = width;
+            if (is_text(lines[k]) && same_quotation(lines[k], line)) {
+                group_width_[k] = width;
+                evidence_[k] = evidence;
+            }
     }
 }
 
@@ -159,6 +188,9 @@ BreakReason BreakJudge::judge_break(const LineShape& a, const LineShape& b, size
     if (reaches_width(a, b, group_width_[i], tight) || reaches_width(a, b, block_width_[i], tight))
         return BreakReason::folded;
     if (a.quote_depth > 0 && reaches_width(a, b, whole_width_, tight)) return BreakReason::folded;
+    const bool no_width = weak(group_width_[i]) && weak(block_width_[i]) &&
+                          (a.quote_depth == 0 || weak(whole_width_));
+    if (no_width && !tight && lone_fold(a, b, evidence_[i])) return BreakReason::lone_fold;
     return tight ? BreakReason::signature_block : BreakReason::short_line;
 }
 
@@ -171,6 +203,8 @@ void BreakJudge::judge_pass(const std::vector<LineShape>& lines, bool first_pass
         const LineShape &a = lines[i], &b = lines[i + 1];
         if (a.broken || b.broken)
             reasons[i] = BreakReason::bad_bytes;
+        else if (a.controls || b.controls)
+            reasons[i] = BreakReason::control_codes;
         else if (a.blank || b.blank)
             reasons[i] = BreakReason::blank_line;
         else if (!same_quotation(a, b))
@@ -195,7 +229,7 @@ void BreakJudge::judge_pass(const std::vector<LineShape>& lines, bool first_pass
             ++j;
         }
         for (size_t k = i; sentence_lines && k < j; ++k)
-            if (reasons[k] == BreakReason::folded && ends_sentence(lines[k].last))
+            if (joins(reasons[k]) && ends_sentence(lines[k].last))
                 reasons[k] = BreakReason::sentence_lines;
         i = j + 1;
     }

@@ -13,6 +13,12 @@
 
 namespace reading {
 
+// What a quotation's lines show when they are too few for a width.
+struct Evidence {
+    uint32_t longest = 0;    // the longest line, in columns, hanging 、。 not counted
+    uint32_t long_lines = 0; // lines as long as the narrowest fold
+};
+
 class BreakJudge {
   public:
     // reasons[i] is set for the break between lines[i] and lines[i + 1].
@@ -34,6 +40,7 @@ class BreakJudge {
     std::vector<uint8_t> in_signature_;  // per line
     std::vector<FoldWidth> group_width_; // per line: its quotation's width
     std::vector<FoldWidth> block_width_; // per line: its quoted paragraph's width
+    std::vector<Evidence> evidence_;     // per line: its quotation's
     FoldWidth whole_width_;              // quote prefixes counted
     std::vector<uint32_t> keys_;         // quotations seen
     std::vector<const LineShape*> folded_, all_;

@@ -3,7 +3,8 @@
 namespace reading {
 
 bool joins(BreakReason reason) {
-    return reason == BreakReason::folded || reason == BreakReason::folded_again;
+    return reason == BreakReason::folded || reason == BreakReason::folded_again ||
+           reason == BreakReason::lone_fold;
 }
 
 const char* reason_label(BreakReason reason) {
@@ -12,6 +13,8 @@ const char* reason_label(BreakReason reason) {
         return "blank line";
     case BreakReason::bad_bytes:
         return "bad bytes";
+    case BreakReason::control_codes:
+        return "terminal codes";
     case BreakReason::quote_change:
         return "quote changes";
     case BreakReason::list_item:
@@ -22,6 +25,8 @@ const char* reason_label(BreakReason reason) {
         return "signature mark";
     case BreakReason::table_row:
         return "table row";
+    case BreakReason::bracketed:
+        return "bracketed line";
     case BreakReason::label:
         return "label line";
     case BreakReason::short_line:
@@ -34,6 +39,8 @@ const char* reason_label(BreakReason reason) {
         return "long line";
     case BreakReason::folded:
         return "JOIN folded";
+    case BreakReason::lone_fold:
+        return "JOIN lone fold";
     case BreakReason::folded_again:
         return "JOIN folded twice";
     }

@@ -9,13 +9,17 @@ namespace reading {
 enum class BreakReason : uint8_t {
     blank_line,          // one of the lines is empty
     bad_bytes,           // one of the lines holds bytes that are no character
+    control_codes,       // one of the lines holds terminal codes (a mail reader's markers)
     quote_change,        // the quotation differs: depth, marks, or quoted against plain
     list_item,           // the next line opens a list item
     ruled_line,          // a ruled line on either side
     signature_separator, // "-- " on either side
     table_row,           // columns split by tabs or bars
+    bracketed,           // a line that is one bracket group: a heading or marker
     label,               // the next line starts with "key:"
     short_line,          // the line ends short of the width its text was folded at
+    lone_fold,           // no width to go by, but the line stops mid-phrase at a
+                         // fold's length and the next completes the sentence
     sentence_lines,      // a paragraph written one sentence a line
     signature_block,     // a line of a signature, not quite at the width
     long_line,           // a line too long for any mail program to have folded

@@ -3,6 +3,7 @@
 #include "char_tables.h"
 
 #include <algorithm>
+#include <iterator>
 
 namespace reading {
 
@@ -105,6 +106,15 @@ bool is_colon(uint16_t c) {
 bool is_rule_symbol(uint16_t c) {
     if (c < 0x80) return is_ascii_graphic(c) && !is_ascii_alnum(c);
     return (c > 0x8140 && c <= 0x81FC) || in_ranges(box_drawing_ranges, c);
+}
+uint16_t closing_bracket(uint16_t c) {
+    for (const BracketPair& pair : bracket_pairs)
+        if (pair.open == c) return pair.close;
+    return 0;
+}
+bool is_closing_bracket(uint16_t c) {
+    return std::any_of(std::begin(bracket_pairs), std::end(bracket_pairs),
+                       [c](const BracketPair& pair) { return pair.close == c; });
 }
 
 } // namespace reading

@@ -26,6 +26,10 @@ inline bool is_blank(uint16_t c) {
 inline bool is_ascii_alnum(uint16_t c) {
     return (c >= '0' && c <= '9') || (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
 }
+// C0 controls (the tab aside) and DEL: terminal codes, no text.
+inline bool is_control(uint16_t c) {
+    return (c < ' ' && c != tab) || c == 0x7F;
+}
 inline bool is_ascii_graphic(uint16_t c) {
     return c > ' ' && c < 0x7F;
 }
@@ -51,6 +55,9 @@ bool is_item_number(uint16_t c);     // 0-9 ０-９
 bool is_item_letter(uint16_t c);     // A-Z a-z Ａ-Ｚ
 bool is_colon(uint16_t c);           // : ：
 bool is_rule_symbol(uint16_t c);     // - = ─ ━ ＊ ～ …: what ruled lines are drawn with
+// The bracket that closes the group c opens, or 0 when c opens none.
+uint16_t closing_bracket(uint16_t c);
+bool is_closing_bracket(uint16_t c); // ) ） 」 】 …
 
 } // namespace reading
 

@@ -65,6 +65,16 @@ constexpr uint16_t item_number_ends[] = {
     '.', ')', 0x8144, 0x816A, 0x8141, // . ) ． ） 、
 };
 
+// Brackets that open and close a group, in pairs.
+struct BracketPair {
+    uint16_t open, close;
+};
+constexpr BracketPair bracket_pairs[] = {
+    {'(', ')'},       {'[', ']'},       {'{', '}'},       {0x8169, 0x816A}, // ( [ { （
+    {0x816D, 0x816E}, {0x816F, 0x8170}, {0x8175, 0x8176}, {0x8177, 0x8178}, // ［ ｛ 「 『
+    {0x8179, 0x817A}, {0x816B, 0x816C}, {0x8171, 0x8172}, {0x8173, 0x8174}, // 【 〔 〈 《
+};
+
 // Greek, Cyrillic, box drawing and circled numbers: ambiguous width too.
 constexpr CodeRange ambiguous_ranges[] = {
     {0x839F, 0x83D6}, {0x8440, 0x8491}, {0x849F, 0x84BE}, {0x8740, 0x875D}};

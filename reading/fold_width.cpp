@@ -19,6 +19,10 @@ constexpr uint32_t lines_per_exception = 30;
 
 } // namespace
 
+bool is_fold_width(Unit unit, uint32_t width) {
+    return width >= narrowest_fold[unit] && width <= widest_fold[unit];
+}
+
 uint32_t fold_tolerance(Unit unit) {
     return unit == characters ? 1 : 2;
 }

@@ -22,6 +22,9 @@ struct FoldWidth {
 // character that did not fit leaves one column).
 uint32_t fold_tolerance(Unit unit);
 
+// Whether mail programs fold at this width.
+bool is_fold_width(Unit unit, uint32_t width);
+
 // The length that counts against the width: a hanging 、。 is not counted.
 uint32_t fitted_length(const LineShape& line, Unit unit, bool whole_line);
 

@@ -62,6 +62,18 @@ bool is_table_row(const uint16_t* codes, uint32_t n) {
     return false;
 }
 
+bool is_bracket_group(const uint16_t* codes, uint32_t n) {
+    if (n < 2) return false;
+    const uint16_t open = codes[0], close = closing_bracket(open);
+    if (close == 0 || codes[n - 1] != close) return false;
+    uint32_t depth = 0;
+    for (uint32_t k = 0; k < n; ++k) {
+        if (codes[k] == open) ++depth;
+        if (codes[k] == close && --depth == 0) return k + 1 == n;
+    }
+    return false;
+}
+
 uint32_t first_unit_end(const uint16_t* codes, uint32_t n) {
     if (n == 0) return 0;
     if (is_ascii_graphic(codes[0]) && !cannot_end_line(codes[0])) {

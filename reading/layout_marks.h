@@ -12,6 +12,8 @@ bool starts_list_item(const uint16_t* codes, uint32_t n);
 // codes[0, n) is the body: from the first non-blank character.
 bool starts_label(const uint16_t* codes, uint32_t n);
 bool is_table_row(const uint16_t* codes, uint32_t n);
+// The body is one bracket group: "【お知らせ】", "[-- Attachment #2 --]".
+bool is_bracket_group(const uint16_t* codes, uint32_t n);
 // The end of the first piece a fold cannot split: an ASCII word, or one
 // character with the brackets before it and the kinsoku characters after it.
 uint32_t first_unit_end(const uint16_t* codes, uint32_t n);

@@ -160,6 +160,7 @@ void LineShaper::measure_line(LineShape& s, uint32_t content, uint32_t body, uin
     s.list_item = starts_list_item(c + content, n - content);
     s.label = starts_label(c + body, end - body);
     s.table_row = is_table_row(c + body, end - body);
+    s.bracketed = is_bracket_group(c + body, end - body);
     s.ruled = is_rule_symbol(c[body]) && is_ruled(content, n);
 }
 
@@ -170,6 +171,7 @@ LineShape LineShaper::shape(const char* line, uint32_t length) {
         return s;
     }
     const uint32_t n = static_cast<uint32_t>(codes_.size());
+    s.controls = std::any_of(codes_.begin(), codes_.end(), is_control);
     find_quote(s);
     const uint32_t content = s.content_offset;
     uint32_t body = content;

@@ -22,8 +22,9 @@ enum Unit : uint8_t {
 using Lengths = std::array<uint32_t, unit_count>;
 
 struct LineShape {
-    bool broken = false; // holds bytes that are no CP932 character
-    bool blank = false;  // nothing but blanks after the quote marks
+    bool broken = false;   // holds bytes that are no CP932 character
+    bool controls = false; // holds terminal codes: ESC, BEL, …
+    bool blank = false;    // nothing but blanks after the quote marks
     // Quote marks: how many, and which in which order (3 bits each).
     uint8_t quote_depth = 0;
     uint32_t quote_key = 0;
@@ -40,6 +41,7 @@ struct LineShape {
     bool ruled = false;               // a line drawn with one or two symbols
     bool table_row = false;           // columns split by tabs or bars
     bool label = false;               // starts with a short key and a colon
+    bool bracketed = false;           // one bracket group
     bool signature_separator = false; // "-- " or "--"
 };
 

@@ -122,8 +122,13 @@ for name in "${message_names[@]}"; do
         [[ $with != *'<html>'* ]] || fail "alternative: the HTML part is shown"
         ;;
     reply)
-        for line in "${quotation[@]}" "--" "${signature[@]}"; do
-            has_line "$with" "$line" || fail "reply: the line '$line' did not stay"
+        # The folded quoted lines are one line with one quote prefix; the
+        # deeper quotation, the greeting and the signature keep their lines.
+        for line in "$joined_quotation" "$nested_quotation" 田中様 "--" "${signature[@]}"; do
+            has_line "$with" "$line" || fail "reply: no line '$line'"
+        done
+        for line in "${quotation[@]}"; do
+            has_line "$without" "$line" || fail "reply (without the filter): no line '$line'"
         done
         ;;
     esac

@@ -1,7 +1,8 @@
 # The test messages of the client tests, for sourcing: one Maildir per
 # message, each with one paragraph of two soft-wrapped lines, in the
 # encodings mail comes in. After sourcing, `write_maildirs ROOT` writes them;
-# `message_names`, `subject`, `paragraph`, `quotation` and `signature` hold
+# `message_names`, `subject`, `paragraph`, `nested_quotation`, `quotation`,
+# `joined_quotation` and `signature` hold
 # what the checks look for.
 
 message_names=(iso2022 quoted base64 sjis alternative reply)
@@ -75,8 +76,12 @@ paragraph[alternative]='お見積書を添付いたしましたので、ご査�
 subject[reply]='Re: 日程のご相談'
 paragraph[reply]='ご連絡ありがとうございます。それでは木曜日の午後二時からでお願い
 いたします。会議室は当日までにこちらで予約しておきます。'
+# The reply quotes two depths: the deeper line stays apart, the folded
+# quoted lines are joined behind one "> ".
+nested_quotation='> > 打ち合わせの日程をご相談させてください。'
 quotation=('> お世話になっております。来週の打ち合わせの日程について、候補を'
     '> いくつかお送りいたしますので、ご都合のよい日時をお知らせください。')
+joined_quotation="${quotation[0]}${quotation[1]#> }"
 signature=('株式会社サンプル商事　営業部' '佐藤 花子' '電話：03-1234-5678')
 
 # write_maildirs ROOT: the messages, one Maildir each under ROOT.
@@ -114,7 +119,7 @@ write_maildirs() {
     } >"$(maildir alternative)"
     {
         header reply 'text/plain; charset=UTF-8' 8bit
-        printf '田中様\n\n'
+        printf '田中様\n\n%s\n' "$nested_quotation"
         printf '%s\n' "${quotation[@]}"
         printf '\n%s\n\n-- \n' "${paragraph[reply]}"
         printf '%s\n' "${signature[@]}"

@@ -97,6 +97,31 @@ const Layout layouts[] = {
      "さい。ご不明な点がありましたら、いつでもご連絡ください。\n"
      "\n"
      "よろしくお願いします。\n"},
+    {"a short message: one fold, nothing else as long",
+     "田中様\n"
+     "\n"
+     "ご依頼の資料を添付いたします。内容をご確認のうえ、修正が必要な~\n"
+     "箇所がございましたら、今週中にご連絡いただけますと幸いです。\n"
+     "\n"
+     "よろしくお願いいたします。\n"},
+    {"a short message broken by hand: lines of many lengths",
+     "インストールガイド全体を読む時間がなければ、\n"
+     "基本的なインストールの手順を案内する文書と、うまくいかないときの\n"
+     "ためのマニュアルへのリンクを読むことをお勧めします。\n"
+     "この文書は、インストール作業の迅速なリハーサルで、たいていの導入に\n"
+     "必要となるであろうすべての情報を含んでいます。\n"},
+    {"a mail reader's markers: bracketed lines after folded prose",
+     "お見積書を添付いたしましたので、ご査収のほどよろしくお願いいた~\n"
+     "します。ご不明な点がございましたら、佐藤までお問い合わせください。\n"
+     "\n"
+     "[-- Attachment #2: mitsumori.pdf --]\n"
+     "[-- Type: application/pdf, Encoding: base64, Size: 0.1K --]\n"
+     "【お知らせ】\n"
+     "先日お送りしたパッケージの件ですが、インストールの手順を見直し~\n"
+     "たところ、設定ファイルの場所が古い版のままになっていました。\n"},
+    {"lines with terminal codes stay",
+     "\x1b]9;1590\a[-- Attachment #2: mitsumori.pdf --]\n"
+     "\x1b]9;1590\a[-- Type: application/pdf, Encoding: base64, Size: 0.1K --]\n"},
     {"a table and a ruled line stay",
      "名前\t部署\t電話\n"
      "山田　太郎\t開発部\t03-1234-5678\n"
