@@ -35,17 +35,18 @@ class BreakJudge {
     void combine_joined(const std::vector<LineShape>& lines,
                         const std::vector<BreakReason>& reasons);
 
-    FoldWidthEstimator estimator_;
-    std::vector<uint8_t> candidate_;     // per break: both lines text of one quotation
-    std::vector<uint8_t> in_signature_;  // per line
-    std::vector<FoldWidth> group_width_; // per line: its quotation's width
-    std::vector<FoldWidth> block_width_; // per line: its quoted paragraph's width
-    std::vector<Evidence> evidence_;     // per line: its quotation's
-    FoldWidth whole_width_;              // quote prefixes counted
-    std::vector<uint32_t> keys_;         // quotations seen
-    std::vector<const LineShape*> folded_, all_;
-    std::vector<LineShape> joined_;    // lines after the first pass's joins
-    std::vector<size_t> joined_start_; // the first line of each
+    FoldWidthEstimator whole_estimator_{true}, block_estimator_;
+    std::vector<FoldWidthEstimator> estimators_; // per quotation
+    std::vector<uint8_t> candidate_;             // per break: both lines text of one quotation
+    std::vector<uint8_t> in_signature_;          // per line
+    std::vector<uint32_t> key_index_;            // per text line: its quotation
+    std::vector<uint32_t> keys_;                 // per quotation: its depth and marks
+    std::vector<FoldWidth> width_of_key_;        // per quotation: its width
+    std::vector<Evidence> evidence_of_key_;      // per quotation
+    std::vector<FoldWidth> block_width_;         // per line: its quoted paragraph's width
+    FoldWidth whole_width_;                      // quote prefixes counted
+    std::vector<LineShape> joined_;              // lines after the first pass's joins
+    std::vector<size_t> joined_start_;           // the first line of each
     std::vector<BreakReason> joined_reasons_;
 };
 

@@ -9,16 +9,6 @@ namespace reading {
 
 namespace {
 
-bool is_lead(unsigned char b) {
-    return (b >= 0x81 && b <= 0x9F) || (b >= 0xE0 && b <= 0xFC);
-}
-bool is_trail(unsigned char b) {
-    return (b >= 0x40 && b <= 0x7E) || (b >= 0x80 && b <= 0xFC);
-}
-bool is_halfwidth_katakana(uint16_t c) {
-    return c >= 0xA1 && c <= 0xDF;
-}
-
 bool in_ranges(const CodeRange* ranges, size_t count, uint16_t c) {
     return std::any_of(ranges, ranges + count,
                        [c](const CodeRange& r) { return c >= r.first && c <= r.last; });
@@ -36,19 +26,37 @@ template <size_t N> bool in_list(const uint16_t (&codes)[N], uint16_t c) {
     return in_list(codes, N, c);
 }
 
+struct TableMaker {
+    char_flags::Table t{};
+
+    uint8_t& at(uint16_t c) { return c < 0x100 ? t.single[c] : t.rows[c - char_flags::first_row]; }
+    template <size_t N> void mark(const uint16_t (&codes)[N], uint8_t flag) {
+        for (uint16_t c : codes)
+            at(c) |= flag;
+    }
+    template <size_t N> void mark(const CodeRange (&ranges)[N], uint8_t flag) {
+        for (const CodeRange& r : ranges)
+            for (uint32_t c = r.first; c <= r.last; ++c)
+                at(static_cast<uint16_t>(c)) |= flag;
+    }
+};
+
+char_flags::Table make_flag_table() {
+    using namespace char_flags;
+    TableMaker m;
+    m.mark(no_line_start, no_start);
+    m.mark(no_line_end, no_end);
+    m.mark(hanging_punctuation, hang);
+    m.mark(sentence_ends, sentence_end);
+    m.mark(ambiguous_symbols, ambiguous);
+    m.mark(ambiguous_ranges, ambiguous);
+    m.mark(list_marks, list_mark);
+    return m.t;
+}
+
 } // namespace
 
-int read_char(const unsigned char* p, size_t n, uint16_t& code) {
-    unsigned char b = p[0];
-    if (is_lead(b)) {
-        if (n < 2 || !is_trail(p[1])) return 0;
-        code = static_cast<uint16_t>(b << 8 | p[1]);
-        return 2;
-    }
-    if (b == 0 || (b >= 0x80 && !is_halfwidth_katakana(b))) return 0;
-    code = b;
-    return 1;
-}
+const char_flags::Table char_flags::table = make_flag_table();
 
 WordKind word_kind(uint16_t c) {
     if (is_ascii_alnum(c)) return WordKind::ascii_word;
@@ -58,29 +66,11 @@ WordKind word_kind(uint16_t c) {
     return WordKind::other;
 }
 
-bool cannot_start_line(uint16_t c) {
-    return in_list(no_line_start, c);
-}
-bool cannot_end_line(uint16_t c) {
-    return in_list(no_line_end, c);
-}
-bool may_hang(uint16_t c) {
-    return in_list(hanging_punctuation, c);
-}
-bool ends_sentence(uint16_t c) {
-    return in_list(sentence_ends, c);
-}
-bool is_ambiguous_width(uint16_t c) {
-    return in_list(ambiguous_symbols, c) || in_ranges(ambiguous_ranges, c);
-}
 bool is_quote_mark(uint16_t c) {
     return c == '>' || c == 0x8184;
 }
 bool is_bar(uint16_t c) {
     return c == '|' || c == 0x8162;
-}
-bool is_list_mark(uint16_t c) {
-    return in_list(list_marks, c);
 }
 bool is_circled_number(uint16_t c) {
     return c >= 0x8740 && c <= 0x8753;

@@ -3,7 +3,6 @@
 #include "char_kinds.h"
 
 #include <algorithm>
-#include <functional>
 
 namespace reading {
 
@@ -33,45 +32,56 @@ uint32_t fitted_length(const LineShape& line, Unit unit, bool whole_line) {
     return n;
 }
 
-FoldWidth FoldWidthEstimator::estimate(const std::vector<const LineShape*>& folded,
-                                       const std::vector<const LineShape*>& all, bool whole_line,
-                                       bool single_line_guess) {
-    FoldWidth best;
-    best.whole_line = whole_line;
+static_assert(FoldWidthEstimator::slots > widest_fold[columns] + 1, "a slot for longer lines");
+
+void FoldWidthEstimator::clear() {
+    for (auto& counts : folded_)
+        counts.fill(0);
+    for (auto& counts : others_)
+        counts.fill(0);
+    other_lines_ = 0;
+}
+
+void FoldWidthEstimator::add(const LineShape& line, bool folded) {
+    const bool counted = line.longest_ascii_run < overflowing_run;
+    if (!folded && !counted) return;
+    other_lines_ += counted;
+    const Lengths& lengths = whole_line_ ? line.whole : line.content;
+    const bool hangs = may_hang(line.last);
     for (int u = 0; u < unit_count; ++u) {
-        Unit unit = static_cast<Unit>(u);
-        candidates_.clear();
-        others_.clear();
-        for (const LineShape* line : folded)
-            candidates_.push_back(fitted_length(*line, unit, whole_line));
-        for (const LineShape* line : all)
-            if (line->longest_ascii_run < overflowing_run)
-                others_.push_back(fitted_length(*line, unit, whole_line));
-        std::sort(candidates_.begin(), candidates_.end(), std::greater<>());
-        std::sort(others_.begin(), others_.end(), std::greater<>());
-        const size_t exceptions = std::max<size_t>(1, others_.size() / lines_per_exception);
+        uint32_t length = lengths[u];
+        if (hangs) length -= (is_double(line.last) && u != characters) ? 2 : 1; // as fitted_length
+        uint32_t slot = std::min(length, slots - 1);
+        folded_[u][slot] += folded;
+        others_[u][slot] += counted;
+    }
+}
+
+FoldWidth FoldWidthEstimator::estimate(bool single_line_guess) const {
+    FoldWidth best;
+    best.whole_line = whole_line_;
+    const size_t exceptions = std::max<size_t>(1, other_lines_ / lines_per_exception);
+    for (int u = 0; u < unit_count; ++u) {
+        const Unit unit = static_cast<Unit>(u);
+        const auto &folded = folded_[u], &others = others_[u];
+        // The highest length of a folded line within the fold widths; the
+        // lines longer than it must be few.
         size_t over = 0;
-        for (size_t i = 0; i < candidates_.size();) {
-            uint32_t width = candidates_[i];
-            size_t same = i;
-            while (same < candidates_.size() && candidates_[same] == width)
-                ++same;
-            if (width > widest_fold[unit]) {
-                i = same;
+        for (uint32_t slot = widest_fold[unit] + 1; slot < slots; ++slot)
+            over += others[slot];
+        for (uint32_t width = widest_fold[unit]; width >= narrowest_fold[unit]; --width) {
+            if (folded[width] == 0) {
+                over += others[width];
                 continue;
             }
-            if (width < narrowest_fold[unit]) break;
-            while (over < others_.size() && others_[over] > width)
-                ++over;
             if (over > exceptions) break;
             // Lines at the width or up to the tolerance below it.
-            size_t end = same;
-            while (end < candidates_.size() && candidates_[end] + fold_tolerance(unit) > width)
-                ++end;
-            uint32_t support = static_cast<uint32_t>(end - i);
-            if (support >= 2 && support > best.support) best = {support, unit, width, whole_line};
+            uint32_t support = 0;
+            for (uint32_t k = 0; k < fold_tolerance(unit) && k <= width; ++k)
+                support += folded[width - k];
+            if (support >= 2 && support > best.support) best = {support, unit, width, whole_line_};
             if (support == 1 && single_line_guess && best.support == 0 && unit == columns)
-                best = {1, unit, width, whole_line};
+                best = {1, unit, width, whole_line_};
             break;
         }
     }

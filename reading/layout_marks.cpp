@@ -53,15 +53,6 @@ bool starts_label(const uint16_t* codes, uint32_t n) {
     return false;
 }
 
-bool is_table_row(const uint16_t* codes, uint32_t n) {
-    uint32_t bars = 0;
-    for (uint32_t k = 0; k < n; ++k) {
-        if (is_bar(codes[k]) && ++bars >= 2) return true;
-        if (codes[k] == tab && k > 0 && k + 1 < n) return true;
-    }
-    return false;
-}
-
 bool is_bracket_group(const uint16_t* codes, uint32_t n) {
     if (n < 2) return false;
     const uint16_t open = codes[0], close = closing_bracket(open);

@@ -1,5 +1,5 @@
-// Tests for the layouts a line starts: list items, labels, table rows, ruled
-// lines. They read the line's characters after its quote prefix.
+// Tests for the layouts a line starts: list items, labels, bracket groups. They read the line's
+// characters after its quote prefix.
 #ifndef ZEMRAK_READING_LAYOUT_MARKS_H
 #define ZEMRAK_READING_LAYOUT_MARKS_H
 
@@ -11,7 +11,6 @@ namespace reading {
 bool starts_list_item(const uint16_t* codes, uint32_t n);
 // codes[0, n) is the body: from the first non-blank character.
 bool starts_label(const uint16_t* codes, uint32_t n);
-bool is_table_row(const uint16_t* codes, uint32_t n);
 // The body is one bracket group: "【お知らせ】", "[-- Attachment #2 --]".
 bool is_bracket_group(const uint16_t* codes, uint32_t n);
 // The end of the first piece a fold cannot split: an ASCII word, or one

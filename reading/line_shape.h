@@ -6,6 +6,7 @@
 
 #include <array>
 #include <cstdint>
+#include <utility>
 #include <vector>
 
 namespace reading {
@@ -54,10 +55,12 @@ class LineShaper {
     bool decode(const char* line, uint32_t length);
     void find_quote(LineShape& s);
     void measure_line(LineShape& s, uint32_t content, uint32_t body, uint32_t end);
-    bool is_ruled(uint32_t from, uint32_t end) const;
+    bool is_ruled(uint32_t from, uint32_t end);
 
-    std::vector<uint16_t> codes_;
+    std::vector<uint16_t> codes_; // the characters, chars_ of them
+    uint32_t chars_ = 0;
     std::vector<uint32_t> offsets_; // byte offset of each character, and the end
+    std::vector<std::pair<uint16_t, uint32_t>> counts_; // is_ruled's scratch
 };
 
 // The lengths of codes [from, end) starting at column start_column.
