@@ -7,6 +7,7 @@ ZEMRAK_PACKAGES=(
   g++-mingw-w64-i686 g++-mingw-w64-x86-64 wine64
   locales clang libclang-rt-dev
   zip unzip dpkg-dev file
+  build-essential debhelper lintian
 )
 
 missing_packages() {
