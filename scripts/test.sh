@@ -3,8 +3,8 @@
 #   native  the Linux build (libzemrak.so, zemrak-unfold) and its tests
 #   win64   the x86_64 Windows build, its test programs run under Wine
 #   win32   the i686 Windows build (the shipped DLLs): export/import checks
-#   packages the release zip, .deb and source archive, built and checked
-#            (packaging/ci.sh)
+#   packages the release zip, the source archive and the Debian packages,
+#            built and checked (packaging/ci.sh)
 # Installs missing Debian packages first. Prints one closing line per step
 # and exits non-zero if anything failed.
 #
