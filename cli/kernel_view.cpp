@@ -285,3 +285,21 @@ LinePlace LineDecoder::locate(const char* line, uint32_t length, IsoSet state,
     }
     return {i, state};
 }
+
+void LineDecoder::pass(const char* bytes, uint32_t length) {
+    if (encoding_ != Encoding::iso_2022_jp) return;
+    const char* end = bytes + length;
+    while (const void* found = std::memchr(bytes, '\x1B', static_cast<size_t>(end - bytes))) {
+        const char* escape = static_cast<const char*>(found);
+        const uint32_t n = match_designation(escape, static_cast<uint32_t>(end - escape), state_);
+        bytes = escape + (n > 0 ? n : 1);
+    }
+}
+
+LineDecoder::Span LineDecoder::next_unseen(const char* line, uint32_t from, uint32_t to) const {
+    if (encoding_ != Encoding::utf_8 || from >= to) return {to, 0};
+    static const char byte_order_mark[] = "\xEF\xBB\xBF";
+    const void* found = memmem(line + from, to - from, byte_order_mark, 3);
+    if (found == nullptr) return {to, 0};
+    return {static_cast<uint32_t>(static_cast<const char*>(found) - line), 3};
+}

@@ -55,6 +55,17 @@ class LineDecoder {
     // The shift state after the last line viewed.
     IsoSet state() const { return state_; }
 
+    // Carries the shift state over bytes that are passed on without a view.
+    void pass(const char* bytes, uint32_t length);
+
+    // The first character of line bytes [from, to) that has no CP932 form and
+    // is no shift designation (a UTF-8 byte order mark); length 0 when there
+    // is none. The range must start at a character.
+    struct Span {
+        uint32_t offset, length;
+    };
+    Span next_unseen(const char* line, uint32_t from, uint32_t to) const;
+
   private:
     struct Unit {
         uint32_t length;      // original bytes

@@ -5,8 +5,24 @@
 #include <cstring>
 #include <unistd.h>
 
-LineReader::LineReader(int fd, size_t capacity)
-    : fd_(fd), capacity_(std::max<size_t>(capacity, 1)) {
+namespace {
+
+// Where a piece of a long line that could run to bound bytes ends: before a
+// CR that may start a CR LF pair, and before an escape (ESC and at most
+// three bytes) that may go on in the next piece.
+size_t piece_end(const char* start, size_t bound) {
+    size_t n = bound;
+    if (start[n - 1] == '\r') --n;
+    for (size_t k = 1; k <= 3 && k < n; ++k)
+        if (start[n - k] == '\x1B') return n - k;
+    return n;
+}
+
+} // namespace
+
+LineReader::LineReader(int fd, size_t capacity, size_t line_bound)
+    : fd_(fd), capacity_(std::max<size_t>(capacity, 1)),
+      line_bound_(std::max<size_t>(line_bound, 8)) {
     pool_.push_back({std::vector<char>(capacity_), 0});
 }
 
@@ -69,9 +85,12 @@ size_t LineReader::peek(size_t length) {
 
 bool LineReader::next(const char*& line, size_t& length, bool& ended) {
     size_t searched = 0; // bytes of the line known to hold no line end
+    cut_ = false;
     for (;;) {
         const char* start = pool_[current_].bytes.data() + begin_;
-        const void* found = std::memchr(start + searched, '\n', end_ - begin_ - searched);
+        // A line end is looked for only as far as the line may reach.
+        const size_t reach = std::min(end_ - begin_, line_bound_ + 1);
+        const void* found = std::memchr(start + searched, '\n', reach - searched);
         if (found) {
             size_t n = static_cast<size_t>(static_cast<const char*>(found) - start);
             begin_ += n + 1;
@@ -81,10 +100,19 @@ bool LineReader::next(const char*& line, size_t& length, bool& ended) {
             hand_out();
             return true;
         }
-        searched = end_ - begin_;
+        searched = reach;
+        if (searched > line_bound_) {
+            line = start;
+            length = piece_end(start, line_bound_);
+            begin_ += length;
+            ended = false;
+            cut_ = true;
+            hand_out();
+            return true;
+        }
         if (!refill()) {
             if (searched == 0) return false;
-            line = pool_[current_].bytes.data() + begin_;
+            line = pool_[current_].bytes.data() + begin_; // refill may have moved it
             length = searched;
             begin_ = end_;
             ended = false;

@@ -1,8 +1,9 @@
 // Reads the lines of an input through read buffers and hands each line out
 // as a view into them, without its line end ("\n", or "\r\n"). A line stays
 // readable until a set number of further lines have been handed out, so a
-// caller can keep the newest lines without copying them. Memory stays
-// bounded by the longest line.
+// caller can keep the newest lines without copying them. A line longer than
+// the line bound is handed out in pieces of about that size, so memory stays
+// bounded whatever the input.
 #ifndef ZEMRAK_CLI_LINE_READER_H
 #define ZEMRAK_CLI_LINE_READER_H
 
@@ -10,9 +11,13 @@
 #include <cstdint>
 #include <vector>
 
+// No mail program folds lines anywhere near this long; longer lines are read
+// in pieces.
+constexpr size_t long_line_bound = 1 << 20;
+
 class LineReader {
   public:
-    explicit LineReader(int fd, size_t capacity = 64 * 1024);
+    explicit LineReader(int fd, size_t capacity = 64 * 1024, size_t line_bound = long_line_bound);
 
     // A line handed out stays readable while the next lines - 1 lines are
     // read and handed out (1, the default: until the next call of next()).
@@ -26,8 +31,12 @@ class LineReader {
 
     // The next line as a view; ended tells whether a line end followed it.
     // False when the input has no more lines. A read error ends the input:
-    // the part of a line read before it is still handed out.
+    // the part of a line read before it is still handed out. A line that
+    // reaches the line bound is handed out in pieces: each but the last has
+    // cut() true and ended false. A piece never ends inside a CR LF pair or
+    // an escape sequence.
     bool next(const char*& line, size_t& length, bool& ended);
+    bool cut() const { return cut_; }
 
     int error() const { return error_; } // errno of a read error, 0 when none
 
@@ -46,6 +55,7 @@ class LineReader {
 
     int fd_;
     size_t capacity_;
+    size_t line_bound_;
     // The buffers; lines are read into pool_[current_]. Moving a Buffer
     // (when the pool grows) leaves its bytes where they are.
     std::vector<Buffer> pool_;
@@ -54,6 +64,7 @@ class LineReader {
     uint64_t lines_ = 0;         // lines handed out so far
     size_t keep_ = 1;
     bool at_end_ = false;
+    bool cut_ = false;
     int error_ = 0;
 };
 

@@ -13,6 +13,7 @@
 #include <cstdio>
 #include <cstring>
 #include <fcntl.h>
+#include <new>
 #include <unistd.h>
 
 #ifndef ZEMRAK_CLI_VERSION
@@ -77,6 +78,9 @@ bool run_file(const std::string& file, const Options& options, Encoding encoding
         std::fprintf(stderr, "%s: %s: the kernel could not take the text\n", program,
                      shown_name(file));
         break;
+    case UnfoldError::memory:
+        std::fprintf(stderr, "%s: %s: out of memory\n", program, shown_name(file));
+        break;
     case UnfoldError::joiner:
         std::fprintf(stderr, "%s: %s: the joiner cannot be written in %s\n", program,
                      shown_name(file), encoding_label(result.encoding));
@@ -86,20 +90,26 @@ bool run_file(const std::string& file, const Options& options, Encoding encoding
     return true;
 }
 
-} // namespace
+// Ends --help or --version: status 1 with a message when standard output
+// failed (quietly when its reader has gone away).
+int finish_standard_output() {
+    if (std::fflush(stdout) == 0 && !std::ferror(stdout)) return 0;
+    if (errno != EPIPE)
+        std::fprintf(stderr, "%s: write error: %s\n", program, std::strerror(errno));
+    return 1;
+}
 
-int main(int argc, char** argv) {
-    std::signal(SIGPIPE, SIG_IGN);
+int run(int argc, char** argv) {
     Options options;
     std::string error;
     if (!parse_options(argc, argv, options, error)) return usage_error(error);
     if (options.help) {
         std::fputs(usage_text, stdout);
-        return std::fflush(stdout) == 0 ? 0 : 1;
+        return finish_standard_output();
     }
     if (options.version) {
         print_version();
-        return std::fflush(stdout) == 0 ? 0 : 1;
+        return finish_standard_output();
     }
     std::optional<Encoding> encoding = parse_encoding(options.encoding_name);
     if (!encoding) {
@@ -109,6 +119,12 @@ int main(int argc, char** argv) {
     if (options.variant != VariantChoice::none && *encoding != Encoding::auto_detect &&
         *encoding != Encoding::cp932)
         return usage_error("--variant reads CP932 only");
+    if (!joiner_fits(options.joiner, *encoding)) {
+        return usage_error(*encoding == Encoding::auto_detect
+                               ? "the joiner is not valid UTF-8"
+                               : std::string("the joiner cannot be written in ") +
+                                     encoding_label(*encoding));
+    }
     if (options.files.empty()) options.files.push_back("-");
 
     OutputStream out(STDOUT_FILENO);
@@ -116,4 +132,16 @@ int main(int argc, char** argv) {
     for (const std::string& file : options.files)
         if (!run_file(file, options, *encoding, out, status)) break;
     return status;
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    std::signal(SIGPIPE, SIG_IGN);
+    try {
+        return run(argc, argv);
+    } catch (const std::bad_alloc&) {
+        std::fprintf(stderr, "%s: out of memory\n", program);
+        return 1;
+    }
 }

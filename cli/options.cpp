@@ -21,9 +21,11 @@ const char usage_text[] =
     "  -h, --help           display this help and exit\n"
     "  -V, --version        output version information and exit\n"
     "\n"
-    "Auto-detection reads the first 64 KiB of each input.\n"
-    "Exit status: 0 on success, 1 when a file, the output or an encoding\n"
-    "failed, 2 on a usage error.\n";
+    "Auto-detection reads the first 64 KiB of each input. Lines longer than\n"
+    "1 MiB pass through unchanged, keeping their breaks (except with --variant,\n"
+    "which reads the whole input at once).\n"
+    "Exit status: 0 on success, 1 when a file, the output, memory or an\n"
+    "encoding failed, 2 on a usage error.\n";
 
 namespace {
 

@@ -57,12 +57,16 @@ bool encode_joiner(const std::string& utf8, Encoding encoding, std::vector<Joine
 struct Slot {
     const char* line = nullptr;
     uint32_t length = 0;
+    bool ended = false; // a line end followed
+    bool cut = false;   // a piece of a line longer than the line bound; more follows
     KernelView view;
 
-    bool read(LineReader& reader, bool& ended) {
+    bool read(LineReader& reader) {
         size_t size = 0;
         if (!reader.next(line, size, ended)) return false;
+        static_assert(long_line_bound < UINT32_MAX, "a line's bytes fit a 32-bit length");
         length = static_cast<uint32_t>(size);
+        cut = reader.cut();
         return true;
     }
 };
@@ -77,13 +81,19 @@ class Unfolding {
     UnfoldError unfold_body();
 
   private:
+    void make_ring(size_t count);
+    UnfoldError join_lines();
+    void pass_long_line(Slot& slot);
     static bool sink_write(void* context, const char* bytes, uint32_t length);
     static void record_verdict(void* context, int32_t verdict);
     bool write(const char* bytes, uint32_t length);
-    const Slot* slot_holding(const char* bytes);
-    void write_piece(const Slot& slot, uint32_t from, uint32_t to);
+    Slot& slot_of(uint64_t line) { return *slots_[line % slots_.size()]; }
+    void write_piece(uint32_t from, uint32_t to);
+    void end_line();
+    void write_unseen(const Slot& slot, uint32_t from, uint32_t to);
     LinePlace place(const Slot& slot, uint32_t view_offset, bool start);
     void margin();
+    void margin_text(int32_t verdict);
 
     LineReader& reader_;
     Cp932Forms forms_;
@@ -93,7 +103,13 @@ class Unfolding {
     bool views_are_lines_; // CP932 text: the driver writes the lines' own bytes
     std::vector<Slot> ring_;
     std::vector<Slot*> slots_; // the ring's slots, for quick indexing
-    size_t last_slot_ = 0;
+    // Lines are numbered from the body's first; the ring holds line n in
+    // slot_of(n). The driver writes the lines in order: writing_ is the line
+    // it writes now, written_to_ the end of what it wrote of it (in the
+    // original bytes).
+    uint64_t read_ = 0;
+    uint64_t writing_ = 0;
+    uint32_t written_to_ = 0;
     // --explain: the first line's margin, then one verdict per further line.
     bool margin_due_ = true;
     bool first_margin_ = true;
@@ -103,25 +119,48 @@ class Unfolding {
 
 void Unfolding::pass_header() {
     Slot& slot = ring_.emplace_back();
-    bool ended = false;
-    while (slot.read(reader_, ended)) {
+    bool continued = false; // the piece goes on from a long line's piece
+    while (slot.read(reader_)) {
         decoder_.view(slot.line, slot.length, slot.view);
         writer_.piece(slot.line, slot.length, slot.view.start.state);
-        if (ended) writer_.line_end();
-        if (slot.length == 0) break;
+        if (slot.ended) writer_.line_end();
+        if (slot.length == 0 && !continued) break;
+        continued = slot.cut;
     }
 }
 
+// The body in runs of lines joined through one kernel handle each; a line
+// longer than the line bound ends a run, passes through as it is and keeps
+// the breaks on both sides.
 UnfoldError Unfolding::unfold_body() {
-    std::unique_ptr<Unfolder, decltype(&zemrak_close)> handle(
-        zemrak_open_protected(kernel_heap_alloc, kernel_heap_release), zemrak_close);
-    int32_t count = handle ? zemrak_end_config(handle.get()) : 0;
-    if (count <= 0) return UnfoldError::kernel;
-    // A pushed line must stay readable until count + 2 more have been pushed.
-    ring_.resize(static_cast<size_t>(count) + 3);
+    for (;;) {
+        const UnfoldError error = join_lines();
+        if (error != UnfoldError::none) return error;
+        Slot& next = slot_of(read_);
+        if (!next.cut) return UnfoldError::none;
+        pass_long_line(next);
+        if (!writer_.ok()) return UnfoldError::write;
+    }
+}
+
+// A pushed line must stay readable until count + 2 more have been pushed.
+void Unfolding::make_ring(size_t count) {
+    ring_.resize(count + 3);
     reader_.keep_lines(ring_.size());
     for (Slot& slot : ring_)
         slots_.push_back(&slot);
+}
+
+// Joins lines until the input ends or a line longer than the bound begins
+// (left in slot_of(read_), cut).
+UnfoldError Unfolding::join_lines() {
+    std::unique_ptr<Unfolder, decltype(&zemrak_close)> handle(
+        zemrak_open_protected(kernel_heap_alloc, kernel_heap_release), zemrak_close);
+    // On the filter's heap the kernel fails to open or to make its window
+    // only for want of memory.
+    int32_t count = handle ? zemrak_end_config(handle.get()) : 0;
+    if (count <= 0) return UnfoldError::memory;
+    if (slots_.empty()) make_ring(static_cast<size_t>(count));
     std::vector<LineView> window(LineJoiner::window_entries(count));
     JoinOptions options;
     options.joiner = kernel_joiner;
@@ -132,23 +171,44 @@ UnfoldError Unfolding::unfold_body() {
     options.verdict_context = this;
     LineJoiner joiner(handle.get(), count, window.data(), JoinSink{this, sink_write}, options);
 
-    uint64_t lines = 0;
-    bool ended = false, last_ended = false;
-    for (;; ++lines) {
-        Slot& slot = *slots_[lines % slots_.size()];
-        if (!slot.read(reader_, ended)) break;
-        last_ended = ended;
+    const uint64_t first = read_;
+    writing_ = first;
+    written_to_ = 0;
+    first_margin_ = margin_due_ = true;
+    verdict_count_ = 0;
+    for (;;) {
+        Slot& slot = slot_of(read_);
+        if (!slot.read(reader_)) {
+            slot.cut = false;
+            break;
+        }
+        if (slot.cut) break;
+        ++read_;
         decoder_.view(slot.line, slot.length, slot.view);
         joiner.push(slot.view.bytes, slot.view.length);
         if (!joiner.ok()) break;
     }
-    if (lines == 0) return UnfoldError::none;
+    if (read_ == first) return UnfoldError::none;
     if (joiner.ok()) joiner.finish();
     if (!writer_.ok()) return UnfoldError::write;
     if (!joiner.ok()) return UnfoldError::kernel;
     if (explain_ && margin_due_) margin(); // an empty last line
-    if (last_ended) writer_.line_end();
+    end_line();
+    if (slot_of(read_ - 1).ended) writer_.line_end();
     return UnfoldError::none;
+}
+
+// Writes a line longer than the bound piece by piece, as it came.
+void Unfolding::pass_long_line(Slot& slot) {
+    reader_.keep_lines(1); // no piece is looked at again
+    if (explain_) margin_text(ZEMRAK_VERDICT_HARD);
+    do {
+        writer_.piece(slot.line, slot.length, decoder_.state());
+        decoder_.pass(slot.line, slot.length);
+    } while (slot.cut && writer_.ok() && slot.read(reader_));
+    if (slot.ended) writer_.line_end();
+    slot.cut = false;
+    reader_.keep_lines(ring_.size());
 }
 
 bool Unfolding::sink_write(void* context, const char* bytes, uint32_t length) {
@@ -163,12 +223,14 @@ void Unfolding::record_verdict(void* context, int32_t verdict) {
 
 bool Unfolding::write(const char* bytes, uint32_t length) {
     if (bytes == kernel_joiner) {
+        end_line();
         writer_.joiner();
         return writer_.ok();
     }
     if (explain_ && margin_due_) margin();
     // No line holds a line feed: a lone one is the driver's line end.
     if (length == 1 && bytes[0] == '\n') {
+        end_line();
         writer_.line_end();
         margin_due_ = true;
         return writer_.ok();
@@ -177,34 +239,46 @@ bool Unfolding::write(const char* bytes, uint32_t length) {
         writer_.piece(bytes, length, IsoSet::ascii);
         return writer_.ok();
     }
-    if (const Slot* slot = slot_holding(bytes)) {
-        uint32_t from = static_cast<uint32_t>(bytes - slot->view.bytes);
-        write_piece(*slot, from, from + length);
-    } else {
-        writer_.piece(bytes, length, IsoSet::ascii);
-    }
+    const uint32_t from = static_cast<uint32_t>(bytes - slot_of(writing_).view.bytes);
+    write_piece(from, from + length);
     return writer_.ok();
 }
 
-// The slot whose CP932 form holds bytes. The driver writes the lines in
-// order, so the search starts at the slot written last.
-const Slot* Unfolding::slot_holding(const char* bytes) {
-    for (size_t k = 0; k < slots_.size(); ++k) {
-        size_t index = (last_slot_ + k) % slots_.size();
-        const KernelView& view = slots_[index]->view;
-        if (view.bytes && bytes >= view.bytes && bytes < view.bytes + view.length) {
-            last_slot_ = index;
-            return slots_[index];
-        }
-    }
-    return nullptr;
-}
-
-void Unfolding::write_piece(const Slot& slot, uint32_t from, uint32_t to) {
+// Writes a piece of the line being written, given by offsets in its CP932
+// form, and before it the characters without a CP932 form that the driver
+// left out with the blanks it cut.
+void Unfolding::write_piece(uint32_t from, uint32_t to) {
+    const Slot& slot = slot_of(writing_);
     LinePlace start = place(slot, from, true);
     LinePlace end = place(slot, to, false);
+    write_unseen(slot, written_to_, start.offset);
     if (end.offset > start.offset)
         writer_.piece(slot.line + start.offset, end.offset - start.offset, start.state);
+    written_to_ = end.offset;
+}
+
+// The driver is done with the line being written: what it left out at its
+// end (the trailing blanks at a join, or the whole of a line whose CP932 form
+// is empty) may hold characters without a CP932 form, written here.
+void Unfolding::end_line() {
+    if (!views_are_lines_) {
+        const Slot& slot = slot_of(writing_);
+        write_unseen(slot, written_to_, slot.length);
+    }
+    ++writing_;
+    written_to_ = 0;
+}
+
+// Writes the characters of line bytes [from, to) that have no CP932 form
+// (a UTF-8 byte order mark), so that leaving out the blanks around them
+// never loses them. ISO-2022-JP designations are the writer's business.
+void Unfolding::write_unseen(const Slot& slot, uint32_t from, uint32_t to) {
+    while (from < to) {
+        const LineDecoder::Span unseen = decoder_.next_unseen(slot.line, from, to);
+        if (unseen.length == 0) return;
+        writer_.piece(slot.line + unseen.offset, unseen.length, IsoSet::ascii);
+        from = unseen.offset + unseen.length;
+    }
 }
 
 // The place in the original line of an offset in its CP932 form. The driver
@@ -228,6 +302,10 @@ void Unfolding::margin() {
         --verdict_count_;
     }
     first_margin_ = false;
+    margin_text(verdict);
+}
+
+void Unfolding::margin_text(int32_t verdict) {
     margin_due_ = false;
     char text[32];
     int n = std::snprintf(text, sizeof text, "%-9s| ", verdict_name(verdict));
@@ -253,8 +331,15 @@ const char* verdict_name(int verdict) {
     }
 }
 
-UnfoldResult unfold(int fd, OutputStream& out, const UnfoldSettings& settings) {
-    UnfoldResult result;
+bool joiner_fits(const std::string& joiner, Encoding encoding) {
+    std::vector<JoinerRun> runs;
+    return encode_joiner(joiner, encoding == Encoding::auto_detect ? Encoding::utf_8 : encoding,
+                         runs);
+}
+
+namespace {
+
+void unfold_text(int fd, OutputStream& out, const UnfoldSettings& settings, UnfoldResult& result) {
     LineReader reader(fd);
     result.encoding = settings.encoding;
     if (result.encoding == Encoding::auto_detect) {
@@ -264,7 +349,7 @@ UnfoldResult unfold(int fd, OutputStream& out, const UnfoldSettings& settings) {
     std::vector<JoinerRun> joiner;
     if (!encode_joiner(settings.joiner, result.encoding, joiner)) {
         result.error = UnfoldError::joiner;
-        return result;
+        return;
     }
     TextWriter writer(out, result.encoding == Encoding::iso_2022_jp, std::move(joiner));
     Unfolding unfolding(reader, result.encoding, writer, settings.explain);
@@ -275,5 +360,10 @@ UnfoldResult unfold(int fd, OutputStream& out, const UnfoldSettings& settings) {
         result.error = UnfoldError::read;
         result.read_errno = reader.error();
     }
-    return result;
+}
+
+} // namespace
+
+UnfoldResult unfold(int fd, OutputStream& out, const UnfoldSettings& settings) {
+    return run_guarded(out, [&](UnfoldResult& result) { unfold_text(fd, out, settings, result); });
 }

@@ -7,6 +7,7 @@
 #include "encoding.h"
 #include "output_stream.h"
 
+#include <new>
 #include <string>
 
 struct UnfoldSettings {
@@ -22,6 +23,7 @@ enum class UnfoldError {
     write,  // the output failed; OutputStream::error() tells why
     kernel, // the kernel gave no handle or refused a line
     joiner, // the joiner has no form in the text's encoding
+    memory, // memory ran out; what was joined before is written
 };
 
 struct UnfoldResult {
@@ -31,6 +33,23 @@ struct UnfoldResult {
 };
 
 UnfoldResult unfold(int fd, OutputStream& out, const UnfoldSettings& settings);
+
+// Whether the joiner (UTF-8) is well formed and has a form in the encoding;
+// with auto_detect only whether it is well formed.
+bool joiner_fits(const std::string& joiner, Encoding encoding);
+
+// Runs one input through run(result); when memory runs out on the way,
+// what was written so far is flushed and the result says so.
+template <class Run> UnfoldResult run_guarded(OutputStream& out, Run run) {
+    UnfoldResult result;
+    try {
+        run(result);
+    } catch (const std::bad_alloc&) {
+        result.error = UnfoldError::memory;
+        out.flush();
+    }
+    return result;
+}
 
 // Margin names of the verdicts: HARD, PLAIN, COMPLETE, STRUCTURE, JOIN.
 const char* verdict_name(int verdict);

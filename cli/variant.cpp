@@ -3,8 +3,10 @@
 #include <cerrno>
 #include <unistd.h>
 
-UnfoldResult run_variant(int fd, OutputStream& out, JoinKind kind, bool display_mode) {
-    UnfoldResult result;
+namespace {
+
+void run_whole_text(int fd, OutputStream& out, JoinKind kind, bool display_mode,
+                    UnfoldResult& result) {
     result.encoding = Encoding::cp932;
     std::string text;
     char chunk[64 * 1024];
@@ -14,7 +16,7 @@ UnfoldResult run_variant(int fd, OutputStream& out, JoinKind kind, bool display_
         if (n < 0) {
             result.error = UnfoldError::read;
             result.read_errno = errno;
-            return result;
+            return;
         }
         if (n == 0) break;
         text.append(chunk, static_cast<size_t>(n));
@@ -22,8 +24,14 @@ UnfoldResult run_variant(int fd, OutputStream& out, JoinKind kind, bool display_
     std::string joined;
     if (!join_to_string(text.c_str(), kind, display_mode, joined)) {
         result.error = UnfoldError::kernel;
-        return result;
+        return;
     }
     if (!out.write(joined.data(), joined.size()) || !out.flush()) result.error = UnfoldError::write;
-    return result;
+}
+
+} // namespace
+
+UnfoldResult run_variant(int fd, OutputStream& out, JoinKind kind, bool display_mode) {
+    return run_guarded(
+        out, [&](UnfoldResult& result) { run_whole_text(fd, out, kind, display_mode, result); });
 }

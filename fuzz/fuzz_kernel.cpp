@@ -3,8 +3,8 @@
 // lines of random bytes and lengths. After every call it checks what a caller
 // may rely on, against a shadow of the window kept here:
 //  - every line's lead_len + body_len + trail_len is its length, and a slot
-//    without a line reads body_len -1 (a failed scratch copy keeps the record
-//    that the rotation brought in);
+//    without a line reads body_len -1 (a line whose scratch copy failed is
+//    all body);
 //  - pre-reads count the empty slots down; verdicts are 0, 1, 2, 3 or 7;
 //  - the only block of a feeding call is the scratch copy of length + 2
 //    bytes, given back before the call returns;
@@ -181,8 +181,14 @@ void feed(Handles& h, const Line& line, bool decision) {
     check(heap.last_size == static_cast<int32_t>(copied + 2), "scratch copy of a wrong size");
     check(heap.live.size() == live_before, "a feeding call kept a block");
 
+    // A line whose copy was refused still fills its slot, all body.
     h.shadow.rotate();
-    if (!heap.last_failed) h.shadow.length[window_size - 1] = copied;
+    h.shadow.length[window_size - 1] = copied;
+    if (heap.last_failed) {
+        check(zemrak_getparseresult(h.fuzzed, window_size - 1, ZEMRAK_FIELD_BODY_LEN) ==
+                  static_cast<int32_t>(copied),
+              "a line whose copy was refused is not all body");
+    }
     if (decision) {
         check(is_verdict(result), "verdict outside 0, 1, 2, 3, 7");
     } else {

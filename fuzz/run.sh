@@ -39,13 +39,16 @@ run_target() {
   local target=$1 seconds=$2
   shift 2
   local saved="$root/fuzz/corpus/$target" corpus="$work/$target" findings="$work/findings/$target"
+  # Inputs that once showed a fault, each named after it, are read too.
+  local regressions=()
+  [ -d "$root/fuzz/regressions/$target" ] && regressions=("$root/fuzz/regressions/$target")
   mkdir -p "$corpus" "$findings" "$work/logs/$target"
   # With -jobs, libFuzzer writes its fuzz-N.log files into the current folder.
   cd "$work/logs/$target"
   # The first folder takes the new inputs; the saved corpus is only read.
   "$build/fuzz/fuzz_$target" -max_total_time="$seconds" -print_final_stats=1 \
     -artifact_prefix="$findings/" -max_len=65536 -timeout=60 -rss_limit_mb=4096 \
-    "$@" "$corpus" "$saved"
+    "$@" "$corpus" "$saved" "${regressions[@]}"
 }
 
 # Adds to the saved corpus only the work inputs that reach something new.

@@ -34,12 +34,12 @@ void push_lines(LineJoiner& joiner, const char* text, size_t length) {
     for (const char* line = text;;) {
         auto* line_end = static_cast<const char*>(std::memchr(line, '\n', end - line));
         if (!line_end) {
-            joiner.push(line, static_cast<uint32_t>(end - line));
+            joiner.push(line, static_cast<size_t>(end - line));
             return;
         }
         size_t bytes = line_end - line;
         if (bytes > 0 && line[bytes - 1] == '\r') --bytes;
-        joiner.push(line, static_cast<uint32_t>(bytes));
+        joiner.push(line, bytes);
         line = line_end + 1;
     }
 }

@@ -5,10 +5,19 @@ namespace {
 const char empty_line[] = "";
 const LineView no_line = {nullptr, 0};
 
-uint32_t clamp_length(int32_t value, uint32_t limit) {
+size_t clamp_length(int32_t value, size_t limit) {
     if (value <= 0) return 0;
-    return static_cast<uint32_t>(value) < limit ? static_cast<uint32_t>(value) : limit;
+    return static_cast<size_t>(value) < limit ? static_cast<size_t>(value) : limit;
 }
+
+// The length a kernel call is given for a line: its own, or the largest a
+// call can take, which the kernel cannot copy and so keeps apart.
+uint32_t kernel_length(size_t length) {
+    return length < UINT32_MAX ? static_cast<uint32_t>(length) : UINT32_MAX;
+}
+
+// The sink takes pieces of at most this many bytes.
+constexpr size_t largest_piece = UINT32_MAX;
 
 } // namespace
 
@@ -26,7 +35,7 @@ LineJoiner::LineJoiner(Unfolder* handle, int32_t count, LineView* window, const 
         window_[i] = no_line;
 }
 
-void LineJoiner::push(const char* bytes, uint32_t length) {
+void LineJoiner::push(const char* bytes, size_t length) {
     if (done_ || !ok_) return;
     pushed_ = true;
     LineView line = bytes ? LineView{bytes, length} : LineView{empty_line, 0};
@@ -51,7 +60,7 @@ void LineJoiner::finish() {
 void LineJoiner::prime(LineView line) {
     window_[1 + held_] = line;
     ++held_;
-    int32_t left = kernel_->preread(handle_, line.bytes, line.length);
+    int32_t left = kernel_->preread(handle_, line.bytes, kernel_length(line.length));
     bool full = held_ == count_;
     if (!full && left > 0) return;
     if (!full || left != 0) {
@@ -68,17 +77,18 @@ void LineJoiner::prime(LineView line) {
 // break is now decided, followed by that break's separator.
 void LineJoiner::advance(LineView line) {
     window_[count_] = line;
-    int32_t verdict = kernel_->decision(handle_, line.bytes, line.bytes ? line.length : 0);
+    int32_t verdict =
+        kernel_->decision(handle_, line.bytes, line.bytes ? kernel_length(line.length) : 0);
     bool next = has_line(1);
     if (next && options_.on_verdict) options_.on_verdict(options_.verdict_context, verdict);
     bool join = next && !options_.never_join && (verdict & ZEMRAK_VERDICT_JOIN_BIT) != 0;
 
     const LineView& last = window_[0];
-    uint32_t written = last.length - last_skip_;
-    uint32_t cut = join ? clamp_length(read_field(0, ZEMRAK_FIELD_TRAIL_LEN), written) : 0;
+    size_t written = last.length - last_skip_;
+    size_t cut = join ? clamp_length(read_field(0, ZEMRAK_FIELD_TRAIL_LEN), written) : 0;
     write(last.bytes + last_skip_, written - cut);
 
-    uint32_t skip = 0;
+    size_t skip = 0;
     if (join) {
         write(options_.joiner, options_.joiner_length);
         skip = clamp_length(read_field(1, ZEMRAK_FIELD_LEAD_LEN), window_[1].length);
@@ -90,9 +100,13 @@ void LineJoiner::advance(LineView line) {
     done_ = !next;
 }
 
-void LineJoiner::write(const char* bytes, uint32_t length) {
-    if (!ok_ || length == 0) return;
-    ok_ = sink_.write(sink_.context, bytes, length);
+void LineJoiner::write(const char* bytes, size_t length) {
+    while (ok_ && length > 0) {
+        const size_t piece = length < largest_piece ? length : largest_piece;
+        ok_ = sink_.write(sink_.context, bytes, static_cast<uint32_t>(piece));
+        bytes += piece;
+        length -= piece;
+    }
 }
 
 void LineJoiner::shift_window() {

@@ -8,13 +8,14 @@
 #include "kernel_calls.h"
 #include "zemrak.h"
 
+#include <cstddef>
 #include <cstdint>
 
 // A line without its line end. Empty (null bytes) before the first line and
 // past the end of the text.
 struct LineView {
     const char* bytes;
-    uint32_t length;
+    size_t length; // may exceed what a kernel call takes; see push()
 };
 
 // Where the joined text goes. write returns false when the output failed;
@@ -54,8 +55,10 @@ class LineJoiner {
     LineJoiner(Unfolder* handle, int32_t count, LineView* window, const JoinSink& sink,
                const JoinOptions& options);
 
-    // Feeds the next line of the text.
-    void push(const char* bytes, uint32_t length);
+    // Feeds the next line of the text. A line longer than a kernel call's
+    // 32-bit length is shown to the kernel as that long, which it cannot
+    // copy and so keeps apart; the driver still writes the whole line.
+    void push(const char* bytes, size_t length);
     // Feeds empty lines past the end until every line is written, then the
     // final line end. A text always has at least one line: finishing without
     // any push feeds one empty line first.
@@ -66,7 +69,7 @@ class LineJoiner {
   private:
     void prime(LineView line);
     void advance(LineView line);
-    void write(const char* bytes, uint32_t length);
+    void write(const char* bytes, size_t length);
     void shift_window();
     bool has_line(uint32_t entry) const { return window_[entry].bytes != nullptr; }
     int32_t read_field(int32_t slot, int32_t selector) const;
@@ -80,11 +83,11 @@ class LineJoiner {
     LineView* window_;
     JoinSink sink_;
     JoinOptions options_;
-    uint32_t held_ = 0;      // lines fed while priming
-    uint32_t last_skip_ = 0; // leading bytes of window_[0] not written
-    bool pushed_ = false;    // any line pushed
-    bool primed_ = false;    // priming over, the first line taken
-    bool done_ = false;      // every line and the final line end written
+    uint32_t held_ = 0;    // lines fed while priming
+    size_t last_skip_ = 0; // leading bytes of window_[0] not written
+    bool pushed_ = false;  // any line pushed
+    bool primed_ = false;  // priming over, the first line taken
+    bool done_ = false;    // every line and the final line end written
     bool ok_ = true;
 };
 

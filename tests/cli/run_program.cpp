@@ -46,9 +46,11 @@ ProgramResult run_filter_streams(const std::vector<std::string>& args,
         dup2(in[0], 0);
         if (drain) {
             dup2(out[1], 1);
-        } else {
+        } else if (output_path) {
             int file = open(output_path, O_WRONLY);
             dup2(file, 1);
+        } else {
+            close(1);
         }
         dup2(err[1], 2);
         for (int fd : {in[0], in[1], out[0], out[1], err[0], err[1]})

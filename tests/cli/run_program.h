@@ -21,7 +21,7 @@ ProgramResult run_filter(const std::vector<std::string>& args, const std::string
 // Runs the filter with its input fed by feed (which writes to the given
 // descriptor, then returns) and its output read by drain (which reads the
 // given descriptor and may close it early). Either may be null: no input;
-// output to the file output_path.
+// output to the file output_path (closed when that is null too).
 ProgramResult run_filter_streams(const std::vector<std::string>& args,
                                  const std::function<void(int)>& feed,
                                  const std::function<void(int)>& drain,

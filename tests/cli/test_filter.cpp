@@ -195,7 +195,8 @@ struct ErrorCase {
 
 const ErrorCase error_cases[] = {
     {"unknown encoding", {"--encoding=latin9"}, 1, "'latin9'"},
-    {"joiner without a form in the encoding", {"--encoding=cp932", "--joiner=😀"}, 1, "joiner"},
+    {"joiner without a form in the encoding", {"--encoding=cp932", "--joiner=😀"}, 2, "joiner"},
+    {"joiner that is not UTF-8", {"--joiner=\xff"}, 2, "UTF-8"},
     {"unreadable file", {"/nonexistent/zemrak"}, 1, "/nonexistent/zemrak"},
     {"a directory", {"/"}, 1, "/: "},
     {"unknown option", {"--frobnicate"}, 2, "frobnicate"},
@@ -235,6 +236,83 @@ TEST(Filter, HelpAndVersionGoToStandardOutput) {
     ProgramResult version = run_filter({"--version"}, "");
     EXPECT_EQ(version.status, 0);
     EXPECT_NE(version.out.find("zemrak-unfold (zemrak) "), std::string::npos);
+}
+
+TEST(Filter, HelpAndVersionToAFailedOutputSayWhy) {
+    for (const char* option : {"--help", "--version"}) {
+        SCOPED_TRACE(option);
+        ProgramResult full = run_filter_streams({option}, nullptr, nullptr, "/dev/full");
+        EXPECT_EQ(full.status, 1);
+        EXPECT_NE(full.err.find("write error"), std::string::npos) << full.err;
+        ProgramResult closed = run_filter_streams({option}, nullptr, nullptr, nullptr);
+        EXPECT_EQ(closed.status, 1);
+        EXPECT_NE(closed.err.find("write error"), std::string::npos) << closed.err;
+    }
+}
+
+// UTF-8 text with line ends, blanks, the ideographic space and the default
+// joiner taken out: what joining must keep, in order.
+std::string utf8_essence(const std::string& text) {
+    std::string out;
+    for (size_t i = 0; i < text.size();) {
+        if (text.compare(i, 3, "\u3000") == 0 || text.compare(i, 3, "\u2010") == 0) {
+            i += 3;
+        } else if (std::string(" \t\r\n").find(text[i]) != std::string::npos) {
+            ++i;
+        } else {
+            out += text[i++];
+        }
+    }
+    return out;
+}
+
+// A byte order mark has no CP932 form for the kernel to see, and counts as
+// neither text nor blank there: it is written where it was, whatever is cut
+// around it, and the joins are those of the text without it.
+TEST(Filter, AByteOrderMarkIsWrittenWhereItWas) {
+    const std::string bom = "\xEF\xBB\xBF";
+    const std::string l1 = "　このたびは弊社の製品をお買い上げいただき、まことにありがとう";
+    const std::string l2 = "ございます。本書では、製品を安全にお使いいただくための注意事項";
+    const std::string l3 = "と、基本的な操作の手順を説明しています。\n";
+    const struct {
+        const char* what;
+        std::string input;
+    } cases[] = {
+        {"at the start of the text", bom + l1 + "\n" + l2 + "\n" + l3},
+        {"alone on the first line", bom + "\r\n" + l1 + "\r\n" + l2 + "\r\n" + l3},
+        {"alone on a line inside", l1 + "\n" + bom + "\n" + l2 + "\n" + l3},
+        {"alone on the last line, without a line end", l1 + "\n" + l2 + "\n" + l3 + bom},
+        {"before a blank at a join", l1 + bom + " \n" + l2 + "\n" + l3},
+        {"after a blank at a join", l1 + " " + bom + "\n" + l2 + "\n" + l3},
+        {"at the start of an indented joined line", l1 + "\n" + bom + " " + l2 + "\n" + l3},
+        {"between blanks at both sides of a join",
+         l1 + " " + bom + " \n " + bom + " " + l2 + "\n" + l3},
+    };
+    // Margins of --explain taken out of every line.
+    auto without_margins = [](const std::string& text) {
+        std::string out;
+        for (size_t at = 0; at < text.size();) {
+            size_t end = std::min(text.find('\n', at), text.size() - 1) + 1;
+            out.append(text, at + 11, end - std::min(end, at + 11));
+            at = end;
+        }
+        return out;
+    };
+    for (const auto& c : cases) {
+        for (const std::vector<std::string>& args :
+             {std::vector<std::string>{}, {"--encoding=utf-8"}, {"--explain"}, {"--mail"}}) {
+            SCOPED_TRACE(std::string(c.what) + (args.empty() ? "" : " " + args[0]));
+            const bool explain = !args.empty() && args[0] == "--explain";
+            const std::string input =
+                (args.empty() || args[0] != "--mail" ? "" : "To: a\n\n") + c.input;
+            ProgramResult r = run_filter(args, input);
+            EXPECT_EQ(r.status, 0) << r.err;
+            const std::string out = explain ? without_margins(r.out) : r.out;
+            EXPECT_EQ(utf8_essence(out), utf8_essence(input));
+            ProgramResult plain = run_filter(args, replace_all(input, bom, ""));
+            EXPECT_EQ(replace_all(out, bom, ""), explain ? without_margins(plain.out) : plain.out);
+        }
+    }
 }
 
 TEST(Filter, AFullDiskIsAWriteError) {

@@ -1,11 +1,13 @@
 // Lines cut from a stream through a small buffer: line ends, "\r\n", a last
-// line without a line end, lines longer than the buffer, and lines kept
-// readable while later ones are read.
+// line without a line end, lines longer than the buffer, lines longer than
+// the line bound handed out in pieces, and lines kept readable while later
+// ones are read.
 #include "line_reader.h"
 #include "run_program.h"
 
 #include <gtest/gtest.h>
 #include <thread>
+#include <tuple>
 #include <unistd.h>
 #include <utility>
 
@@ -117,6 +119,56 @@ TEST(LineReader, KeptLinesStayReadableWhileLaterOnesAreRead) {
             close(fds[0]);
             EXPECT_EQ(views.size(), expected.size());
         }
+    }
+}
+
+// Pieces of lines over a line bound of 8 bytes: "cut" marks a piece that the
+// line goes on from. No piece ends inside a CR LF pair or an escape.
+struct PieceCase {
+    const char* what;
+    std::string input;
+    std::vector<std::tuple<std::string, bool, bool>> pieces; // text, ended, cut
+};
+
+const PieceCase piece_cases[] = {
+    {"a line of the bound is whole", "12345678\n", {{"12345678", true, false}}},
+    {"CR LF after the bound", "12345678\r\n", {{"12345678", false, true}, {"", true, false}}},
+    {"one byte over", "123456789\n", {{"12345678", false, true}, {"9", true, false}}},
+    {"pieces to the end without a line end",
+     "1234567812345678123",
+     {{"12345678", false, true}, {"12345678", false, true}, {"123", false, false}}},
+    {"a CR at the cut stays with its LF",
+     "1234567\r\nab\n",
+     {{"1234567", true, false}, {"ab", true, false}}},
+    {"a lone CR at the cut moves on",
+     "1234567\rxyz\n",
+     {{"1234567", false, true}, {"\rxyz", true, false}}},
+    {"an escape at the cut moves on",
+     "123456\x1b$B12\n",
+     {{"123456", false, true}, {"\x1b$B12", true, false}}},
+    {"an escape cut after its first two bytes moves on",
+     "12345\x1b$B12\n",
+     {{"12345", false, true}, {"\x1b$B12", true, false}}},
+    {"a whole escape before the cut stays",
+     "1234\x1b(B12\n",
+     {{"1234\x1b(B1", false, true}, {"2", true, false}}},
+};
+
+TEST(LineReader, LinesOverTheBoundComeInPieces) {
+    for (const PieceCase& c : piece_cases) {
+        SCOPED_TRACE(c.what);
+        int fds[2];
+        ASSERT_EQ(pipe(fds), 0);
+        write_all(fds[1], c.input.data(), c.input.size());
+        close(fds[1]);
+        LineReader reader(fds[0], 4, 8);
+        std::vector<std::tuple<std::string, bool, bool>> pieces;
+        std::string piece;
+        bool ended = false;
+        while (next_line(reader, piece, ended))
+            pieces.emplace_back(piece, ended, reader.cut());
+        close(fds[0]);
+        EXPECT_EQ(pieces, c.pieces);
     }
 }
 

@@ -1,5 +1,6 @@
-// The filter streams: a line of 100 MB passes whole, a reader that quits
-// ends it quietly, and a large input runs in bounded memory.
+// The filter streams: a line of 100 MB passes whole in bounded memory, a
+// reader that quits ends it quietly, and a large input, or a gigabyte
+// without a line end, runs in bounded memory.
 #include "cp932_forms.h"
 #include "run_program.h"
 
@@ -24,31 +25,48 @@ void feed_repeated(int fd, const std::string& text, uint64_t total) {
     }
 }
 
-TEST(Streams, AHundredMegabyteLinePassesWhole) {
-    const std::string unit = "あいうえおかきくけこ"; // 30 bytes
-    const uint64_t units = 100u * 1024 * 1024 / unit.size();
-    uint64_t received = 0, mismatches = 0;
-    std::string last;
-    ProgramResult r = run_filter_streams(
-        {"--encoding=utf-8"},
-        [&](int fd) {
-            feed_repeated(fd, unit, units * unit.size());
-            write_all(fd, "\n", 1);
-        },
-        [&](int fd) {
-            char chunk[65536];
-            ssize_t n;
-            while ((n = read(fd, chunk, sizeof chunk)) > 0) {
-                for (ssize_t i = 0; i < n; ++i, ++received) {
-                    char expected =
-                        received < units * unit.size() ? unit[received % unit.size()] : '\n';
-                    if (chunk[i] != expected) ++mismatches;
+// Between two lines that would be joined to it, a line of 100 MB in each
+// encoding: it passes through piece by piece, exactly as it came, the
+// breaks on both sides stay, and memory stays small.
+TEST(Streams, AHundredMegabyteLinePassesWholeBetweenKeptBreaks) {
+    const long bound_kb = 16 * 1024;
+    for (const char* encoding : {"cp932", "euc-jp", "iso-2022-jp", "utf-8"}) {
+        SCOPED_TRACE(encoding);
+        std::string before, unit, after;
+        ASSERT_TRUE(convert_text("　この製品をお買い上げいただき、まことにありがとう\n", "UTF-8",
+                                 encoding, before));
+        ASSERT_TRUE(convert_text("ございます。本書では", "UTF-8", encoding, unit));
+        ASSERT_TRUE(
+            convert_text("\nと、基本的な操作の手順を説明しています。\n", "UTF-8", encoding, after));
+        const uint64_t units = 100u * 1024 * 1024 / unit.size();
+        const uint64_t long_end = before.size() + units * unit.size();
+        uint64_t received = 0, mismatches = 0;
+        ProgramResult r = run_filter_streams(
+            {std::string("--encoding=") + encoding},
+            [&](int fd) {
+                write_all(fd, before.data(), before.size());
+                feed_repeated(fd, unit, units * unit.size());
+                write_all(fd, after.data(), after.size());
+            },
+            [&](int fd) {
+                char chunk[65536];
+                ssize_t n;
+                while ((n = read(fd, chunk, sizeof chunk)) > 0) {
+                    for (ssize_t i = 0; i < n; ++i, ++received) {
+                        const char expected =
+                            received < before.size() ? before[received]
+                            : received < long_end ? unit[(received - before.size()) % unit.size()]
+                            : received - long_end < after.size() ? after[received - long_end]
+                                                                 : '\0';
+                        if (chunk[i] != expected) ++mismatches;
+                    }
                 }
-            }
-        });
-    EXPECT_EQ(r.status, 0) << r.err;
-    EXPECT_EQ(received, units * unit.size() + 1);
-    EXPECT_EQ(mismatches, 0u);
+            });
+        EXPECT_EQ(r.status, 0) << r.err;
+        EXPECT_EQ(received, long_end + after.size());
+        EXPECT_EQ(mismatches, 0u);
+        EXPECT_LT(r.max_rss_kb, bound_kb);
+    }
 }
 
 TEST(Streams, AReaderThatQuitsEndsTheFilterQuietly) {
@@ -84,6 +102,13 @@ TEST(Streams, MemoryStaysBoundedWhateverTheInputSize) {
         std::printf("peak resident memory for %llu MB of %s: %ld KiB\n",
                     static_cast<unsigned long long>(run.megabytes), encoding, r.max_rss_kb);
     }
+    // A gigabyte without a line end.
+    ProgramResult r = run_filter_streams(
+        {"--encoding=utf-8"}, [&](int fd) { feed_repeated(fd, "あいうえお", 1ull << 30); },
+        nullptr);
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_LT(r.max_rss_kb, bound_kb);
+    std::printf("peak resident memory for 1 GiB without a line end: %ld KiB\n", r.max_rss_kb);
 }
 
 } // namespace

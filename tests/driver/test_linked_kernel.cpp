@@ -10,6 +10,10 @@
 #include <iterator>
 #include <set>
 
+#if !defined(_WIN32)
+#include <sys/mman.h>
+#endif
+
 namespace {
 
 std::string read_data(const char* name) {
@@ -124,5 +128,42 @@ TEST(LinkedKernel, BeckyReleasesEveryBlockWhicheverAllocationFails) {
         EXPECT_EQ(host.bad_releases, 0);
     }
 }
+
+#if !defined(_WIN32)
+// A line longer than a kernel call's 32-bit length, between two lines that
+// would be joined to it: the kernel is shown the largest length and keeps
+// the line apart, and the driver writes every byte of it, in pieces the sink
+// can take. The line is a mapping of untouched pages that nothing reads.
+TEST(LinkedKernel, ALineBeyondThirtyTwoBitsIsWrittenWholeAndKeptApart) {
+    if (sizeof(size_t) < 8) GTEST_SKIP() << "no such line fits a 32-bit address space";
+    const size_t huge = (size_t{1} << 32) + 10;
+    void* mapped =
+        mmap(nullptr, huge, PROT_READ, MAP_PRIVATE | MAP_ANONYMOUS | MAP_NORESERVE, -1, 0);
+    ASSERT_NE(mapped, MAP_FAILED);
+    struct Tally {
+        size_t bytes = 0, joiners = 0;
+    } tally;
+    JoinSink sink = {&tally, [](void* context, const char* bytes, uint32_t length) {
+                         auto& t = *static_cast<Tally*>(context);
+                         if (length == 2 && std::memcmp(bytes, "\x81\x5D", 2) == 0) ++t.joiners;
+                         t.bytes += length;
+                         return true;
+                     }};
+    Unfolder* handle = zemrak_open();
+    ASSERT_NE(handle, nullptr);
+    int32_t count = zemrak_end_config(handle);
+    std::vector<LineView> window(LineJoiner::window_entries(count));
+    LineJoiner joiner(handle, count, window.data(), sink, JoinOptions{});
+    const std::string before = "\x82\xa0\x82\xa2\x82\xa4", after = "\x82\xa6\x82\xa8";
+    joiner.push(before.data(), before.size());
+    joiner.push(static_cast<const char*>(mapped), huge);
+    joiner.push(after.data(), after.size());
+    joiner.finish();
+    zemrak_close(handle);
+    munmap(mapped, huge);
+    EXPECT_EQ(tally.joiners, 0u);
+    EXPECT_EQ(tally.bytes, before.size() + huge + after.size() + 3); // three line ends
+}
+#endif
 
 } // namespace
