@@ -5,7 +5,8 @@
 #   sanitizer_suite  builds the native tree with AddressSanitizer and
 #                    UndefinedBehaviorSanitizer and runs every native test
 #   short_fuzz       builds the fuzz targets and runs each one briefly from
-#                    its saved corpus; any finding fails the step
+#                    its saved corpus, or without one from the inputs that
+#                    once showed a fault; any finding fails the step
 #
 # Both print one closing line and return non-zero on failure.
 # Environment: ZEMRAK_BUILD_ROOT (build trees, default build-test/ in the
