@@ -33,8 +33,8 @@ sanitizer_suite() {
   # memory would swamp it) and the install check (its programs, built
   # without the sanitizer, cannot load the checked library).
   if ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1 \
-    GTEST_FILTER=-Streams.MemoryStaysBoundedWhateverTheInputSize \
-    ctest --test-dir "$dir" --output-on-failure --timeout 1800 -j"$jobs" -E '^cli_install$'; then
+    ctest --test-dir "$dir" --output-on-failure --timeout 1800 -j"$jobs" \
+    -E '^(cli_install|Streams\.MemoryStaysBoundedWhateverTheInputSize)$'; then
     echo "sanitize: every test passed"
   else
     echo "sanitize: tests failed"
