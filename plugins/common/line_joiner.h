@@ -5,6 +5,7 @@
 #ifndef ZEMRAK_LINE_JOINER_H
 #define ZEMRAK_LINE_JOINER_H
 
+#include "cp932_text.h"
 #include "kernel_calls.h"
 #include "zemrak.h"
 
@@ -26,7 +27,7 @@ struct JoinSink {
 };
 
 struct JoinOptions {
-    const char* joiner = "\x81\x5D"; // written at every joined break ("‐" in Shift-JIS)
+    const char* joiner = ZEMRAK_SJIS_JOINER; // written at every joined break
     uint32_t joiner_length = 2;
     bool final_line_end = true; // write one "\n" after the last line
     // Called with the verdict of the break before every line but the first,
