@@ -26,9 +26,9 @@ done
 sum() { sha256sum | cut -d' ' -f1; }
 
 actual=$(
-  echo "$("$filter" -e cp932 <"$sjis" | sum)  filter-cp932"
-  echo "$("$filter" -e utf-8 <"$utf8" | sum)  filter-utf-8"
-  echo "$("$filter" -e cp932 --explain <"$sjis" | sum)  filter-explain"
+  echo "$("$filter" --rules=plugin -e cp932 <"$sjis" | sum)  filter-cp932"
+  echo "$("$filter" --rules=plugin -e utf-8 <"$utf8" | sum)  filter-utf-8"
+  echo "$("$filter" --rules=plugin -e cp932 --explain <"$sjis" | sum)  filter-explain"
   echo "$("$dump" "$sjis" | sum)  kernel-dump"
 )
 

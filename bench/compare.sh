@@ -51,6 +51,8 @@ measure() {
 
 measure zemrak-unfold-cp932 "$sjis" "$filter" -e cp932
 measure zemrak-unfold-utf-8 "$utf8" "$filter" -e utf-8
+measure plugin-rules-cp932 "$sjis" "$filter" -e cp932 --rules=plugin
+measure plugin-rules-utf-8 "$utf8" "$filter" -e utf-8 --rules=plugin
 measure cat "$sjis" cat
 measure iconv-cp932-to-utf-8 "$sjis" iconv -c -f CP932 -t UTF-8
 measure iconv-utf-8-to-cp932 "$utf8" iconv -f UTF-8 -t CP932

@@ -59,6 +59,8 @@ bool run_file(const std::string& file, const Options& options, Encoding encoding
         result = run_variant(fd, out, kind, options.display_mode);
     } else {
         UnfoldSettings settings{encoding, options.joiner, options.mail, options.explain};
+        settings.rules = options.plugin_rules ? Rules::plugin : Rules::reading;
+        settings.joiner_given = options.joiner_given;
         result = unfold(fd, out, settings);
     }
     if (fd != STDIN_FILENO) ::close(fd);

@@ -9,12 +9,17 @@ const char usage_text[] =
     "\n"
     "  -e, --encoding=NAME  auto (default), cp932 (shift_jis, sjis), euc-jp,\n"
     "                       iso-2022-jp or utf-8; the output keeps it\n"
-    "  -j, --joiner=TEXT    mark written at every joined break (default \xE2\x80\x90),\n"
-    "                       given in UTF-8; may be empty\n"
+    "  -r, --rules=NAME     reading (default): join the folds of the sender's\n"
+    "                       mail program, found from each text's own widths and\n"
+    "                       layouts; plugin: join exactly what the plug-ins join\n"
+    "  -j, --joiner=TEXT    mark written at every joined break, given in UTF-8;\n"
+    "                       may be empty. Default: none with --rules=reading (a\n"
+    "                       space between ASCII words), \xE2\x80\x90 with --rules=plugin\n"
     "  -m, --mail           the input is one mail message: pass its header\n"
     "                       through, unfold its body\n"
     "  -x, --explain        print every line after a margin naming the verdict\n"
-    "                       of the break before it, instead of joining\n"
+    "                       (with --rules=reading, the reason) of the break\n"
+    "                       before it, instead of joining\n"
     "      --variant=NAME   print exactly what the almail or becky plug-in\n"
     "                       would show (CP932 input, read whole)\n"
     "      --display-mode   with --variant=almail: the display mode's header\n"
@@ -34,6 +39,7 @@ enum LongOnly { opt_variant = 256, opt_display_mode };
 const option long_options[] = {
     {"encoding", required_argument, nullptr, 'e'},
     {"joiner", required_argument, nullptr, 'j'},
+    {"rules", required_argument, nullptr, 'r'},
     {"mail", no_argument, nullptr, 'm'},
     {"explain", no_argument, nullptr, 'x'},
     {"variant", required_argument, nullptr, opt_variant},
@@ -61,7 +67,7 @@ bool parse_options(int argc, char** argv, Options& options, std::string& error) 
     opterr = 0;
     optind = 1;
     for (;;) {
-        int c = getopt_long(argc, argv, ":e:j:mxhV", long_options, nullptr);
+        int c = getopt_long(argc, argv, ":e:j:r:mxhV", long_options, nullptr);
         if (c == -1) break;
         switch (c) {
         case 'e':
@@ -69,6 +75,15 @@ bool parse_options(int argc, char** argv, Options& options, std::string& error) 
             break;
         case 'j':
             options.joiner = optarg;
+            options.joiner_given = true;
+            break;
+        case 'r':
+            if (std::string(optarg) == "reading" || std::string(optarg) == "plugin") {
+                options.plugin_rules = std::string(optarg) == "plugin";
+            } else {
+                error = "invalid rules '" + std::string(optarg) + "' (reading or plugin)";
+                return false;
+            }
             break;
         case 'm':
             options.mail = true;

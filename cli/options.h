@@ -15,6 +15,8 @@ struct Options {
     std::string joiner = "\xE2\x80\x90";
     bool mail = false;
     bool explain = false;
+    bool plugin_rules = false; // --rules=plugin
+    bool joiner_given = false;
     VariantChoice variant = VariantChoice::none;
     bool display_mode = false;
     bool help = false;

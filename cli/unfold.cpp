@@ -5,6 +5,7 @@
 #include "kernel_view.h"
 #include "line_joiner.h"
 #include "line_reader.h"
+#include "reading_unfold.h"
 #include "text_writer.h"
 #include "zemrak.h"
 
@@ -353,9 +354,13 @@ void unfold_text(int fd, OutputStream& out, const UnfoldSettings& settings, Unfo
         return;
     }
     TextWriter writer(out, result.encoding == Encoding::iso_2022_jp, std::move(joiner));
-    Unfolding unfolding(reader, result.encoding, writer, settings.explain);
-    if (settings.mail) unfolding.pass_header();
-    result.error = unfolding.unfold_body();
+    if (settings.rules == Rules::reading) {
+        result.error = unfold_for_reading(reader, result.encoding, writer, settings);
+    } else {
+        Unfolding unfolding(reader, result.encoding, writer, settings.explain);
+        if (settings.mail) unfolding.pass_header();
+        result.error = unfolding.unfold_body();
+    }
     if (!writer.finish() && result.error == UnfoldError::none) result.error = UnfoldError::write;
     if (result.error == UnfoldError::none && reader.error() != 0) {
         result.error = UnfoldError::read;

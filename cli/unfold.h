@@ -10,11 +10,16 @@
 #include <new>
 #include <string>
 
+// Which rules join: the reading rules, or the kernel's as the plug-ins use them.
+enum class Rules { reading, plugin };
+
 struct UnfoldSettings {
     Encoding encoding = Encoding::auto_detect;
     std::string joiner = "\xE2\x80\x90"; // in UTF-8; written in the text's encoding
     bool mail = false;                   // pass the header block through, unfold the body
     bool explain = false;                // show every break's verdict instead of joining
+    Rules rules = Rules::reading;
+    bool joiner_given = false; // the reading rules mark joins only when asked to
 };
 
 enum class UnfoldError {

@@ -7,6 +7,16 @@
 #include <string>
 #include <vector>
 
+// Defined in builds under AddressSanitizer, whose own memory swamps any
+// bound on the filter's peak memory.
+#if defined(__SANITIZE_ADDRESS__)
+#define ZEMRAK_CHECKED_BUILD 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define ZEMRAK_CHECKED_BUILD 1
+#endif
+#endif
+
 struct ProgramResult {
     std::string out;
     std::string err;

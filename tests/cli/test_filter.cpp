@@ -1,6 +1,7 @@
 // zemrak-unfold run end to end on the data files: joins, margins, mail
 // headers, every encoding, line-end variations, the plug-in variants and the
 // errors.
+#include "break_reason.h"
 #include "cp932_forms.h"
 #include "join_text.h"
 #include "run_program.h"
@@ -25,6 +26,12 @@ std::string replace_all(std::string text, const std::string& from, const std::st
     return text;
 }
 
+// These cases hold the plug-ins' joins: the filter runs with their rules.
+ProgramResult run_plugin_rules(std::vector<std::string> args, const std::string& input) {
+    args.insert(args.begin(), "--rules=plugin");
+    return run_filter(args, input);
+}
+
 struct JoinCase {
     const char* what;
     std::vector<std::string> args;
@@ -44,7 +51,7 @@ const JoinCase join_cases[] = {
 TEST(Filter, JoinsTheDataTexts) {
     for (const JoinCase& c : join_cases) {
         SCOPED_TRACE(c.what);
-        ProgramResult r = run_filter(c.args, data(c.input));
+        ProgramResult r = run_plugin_rules(c.args, data(c.input));
         EXPECT_EQ(r.status, 0) << r.err;
         EXPECT_EQ(r.out, data(c.expected));
     }
@@ -69,7 +76,7 @@ TEST(Filter, JoinsTheSameInEveryEncoding) {
                 ASSERT_TRUE(convert_text(data(c.input), "UTF-8", f.iconv_name, input));
                 std::vector<std::string> args = c.args;
                 if (named) args.push_back(std::string("--encoding=") + f.option);
-                ProgramResult r = run_filter(args, input);
+                ProgramResult r = run_plugin_rules(args, input);
                 EXPECT_EQ(r.status, 0) << r.err;
                 std::string output;
                 EXPECT_TRUE(convert_text(r.out, f.iconv_name, "UTF-8", output));
@@ -115,7 +122,7 @@ TEST(Filter, VariationsOfTheInputKeepTheJoins) {
     const JoinCase& base = join_cases[0];
     for (const Variation& v : variations) {
         SCOPED_TRACE(v.what);
-        ProgramResult r = run_filter(v.args, v.input(data(base.input)));
+        ProgramResult r = run_plugin_rules(v.args, v.input(data(base.input)));
         EXPECT_EQ(r.status, 0) << r.err;
         EXPECT_EQ(r.out, v.expected(data(base.expected)));
     }
@@ -151,7 +158,7 @@ const InlineCase inline_cases[] = {
 TEST(Filter, EdgesOfTheInput) {
     for (const InlineCase& c : inline_cases) {
         SCOPED_TRACE(c.what);
-        ProgramResult r = run_filter(c.args, c.input);
+        ProgramResult r = run_plugin_rules(c.args, c.input);
         EXPECT_EQ(r.status, 0) << r.err;
         EXPECT_EQ(r.out, c.expected);
     }
@@ -224,7 +231,7 @@ TEST(Filter, ErrorsNameTheirCauseAndSetTheStatus) {
 
 TEST(Filter, AnUnreadableFileLeavesTheOthersProcessed) {
     std::string file = data_path("prose.utf8.txt");
-    ProgramResult r = run_filter({file, "/nonexistent/zemrak", "-", file}, "stdin\n");
+    ProgramResult r = run_plugin_rules({file, "/nonexistent/zemrak", "-", file}, "stdin\n");
     EXPECT_EQ(r.status, 1);
     EXPECT_EQ(r.out, data("prose.joined.txt") + "stdin\n" + data("prose.joined.txt"));
 }
@@ -289,28 +296,38 @@ TEST(Filter, AByteOrderMarkIsWrittenWhereItWas) {
          l1 + " " + bom + " \n " + bom + " " + l2 + "\n" + l3},
     };
     // Margins of --explain taken out of every line.
-    auto without_margins = [](const std::string& text) {
+    // Margins of --explain taken out of every line: the verdict's with the
+    // plug-in rules, the reason's with the reading rules.
+    auto without_margins = [](const std::string& text, size_t margin) {
         std::string out;
         for (size_t at = 0; at < text.size();) {
             size_t end = std::min(text.find('\n', at), text.size() - 1) + 1;
-            out.append(text, at + 11, end - std::min(end, at + 11));
+            out.append(text, at + margin, end - std::min(end, at + margin));
             at = end;
         }
         return out;
     };
     for (const auto& c : cases) {
-        for (const std::vector<std::string>& args :
+        for (std::vector<std::string> args :
              {std::vector<std::string>{}, {"--encoding=utf-8"}, {"--explain"}, {"--mail"}}) {
-            SCOPED_TRACE(std::string(c.what) + (args.empty() ? "" : " " + args[0]));
-            const bool explain = !args.empty() && args[0] == "--explain";
-            const std::string input =
-                (args.empty() || args[0] != "--mail" ? "" : "To: a\n\n") + c.input;
-            ProgramResult r = run_filter(args, input);
-            EXPECT_EQ(r.status, 0) << r.err;
-            const std::string out = explain ? without_margins(r.out) : r.out;
-            EXPECT_EQ(utf8_essence(out), utf8_essence(input));
-            ProgramResult plain = run_filter(args, replace_all(input, bom, ""));
-            EXPECT_EQ(replace_all(out, bom, ""), explain ? without_margins(plain.out) : plain.out);
+            for (const char* rules : {"--rules=plugin", "--rules=reading"}) {
+                const size_t margin =
+                    rules[8] == 'p' ? 11 : static_cast<size_t>(reading::margin_width) + 2;
+                SCOPED_TRACE(std::string(c.what) + (args.empty() ? "" : " " + args[0]) + " " +
+                             rules);
+                const bool explain = !args.empty() && args[0] == "--explain";
+                const std::string input =
+                    (args.empty() || args[0] != "--mail" ? "" : "To: a\n\n") + c.input;
+                std::vector<std::string> with_rules = args;
+                with_rules.insert(with_rules.begin(), rules);
+                ProgramResult r = run_filter(with_rules, input);
+                EXPECT_EQ(r.status, 0) << r.err;
+                const std::string out = explain ? without_margins(r.out, margin) : r.out;
+                EXPECT_EQ(utf8_essence(out), utf8_essence(input));
+                ProgramResult plain = run_filter(with_rules, replace_all(input, bom, ""));
+                EXPECT_EQ(replace_all(out, bom, ""),
+                          explain ? without_margins(plain.out, margin) : plain.out);
+            }
         }
     }
 }

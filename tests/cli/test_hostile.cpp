@@ -10,14 +10,6 @@
 
 #include <unistd.h>
 
-#if defined(__SANITIZE_ADDRESS__)
-#define ZEMRAK_CHECKED_BUILD 1
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-#define ZEMRAK_CHECKED_BUILD 1
-#endif
-#endif
-
 namespace {
 
 std::string with_bare_line_ends(const std::string& text) {

@@ -48,7 +48,10 @@ while read -r line; do fault "$line"; done <"$work/faults"
 
 if [ "$build" != --no-build ] && [ $status -eq 0 ]; then
   tar -xzf "$tgz" -C "$work"
-  if ! { cmake -S "$work/$folder" -B "$work/build" -DZEMRAK_BUILD_TESTS=OFF &&
+  # Built as the README installs the filter alone: without the tests, and
+  # so without GoogleTest.
+  if ! { cmake -S "$work/$folder" -B "$work/build" -DZEMRAK_BUILD_TESTS=OFF \
+    -DCMAKE_DISABLE_FIND_PACKAGE_GTest=ON &&
     cmake --build "$work/build" -j"$jobs" --target zemrak-unfold; } >"$work/build.log" 2>&1; then
     tail -n 30 "$work/build.log"
     fault "the unpacked sources do not build zemrak-unfold"

@@ -1,0 +1,208 @@
+#include "reading_unfold.h"
+
+#include "kernel_view.h"
+#include "reading_window.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace {
+
+// A line held until its breaks are decided: a copy of its bytes and its
+// CP932 form.
+struct HeldLine {
+    std::string bytes;
+    KernelView view;
+    bool ended = false;
+};
+
+class ReadingUnfolding {
+  public:
+    ReadingUnfolding(LineReader& reader, Encoding encoding, TextWriter& writer,
+                     const UnfoldSettings& settings)
+        : reader_(reader), decoder_(encoding, forms_), writer_(writer), settings_(settings) {}
+
+    void pass_header();
+    UnfoldError unfold_body();
+
+  private:
+    HeldLine& hold(const char* line, size_t length, bool ended);
+    void write_settled(size_t count, bool at_end);
+    void pass_long_line(const char* line, size_t length, bool ended);
+    void write_line(const HeldLine& line, uint32_t view_from, uint32_t view_to);
+    void write_unseen(const HeldLine& line, uint32_t from, uint32_t to);
+    void write_break(const HeldLine& line, const reading::BreakDecision& decision);
+    void margin(const reading::BreakDecision* before);
+    LinePlace place(const HeldLine& line, uint32_t view_offset);
+
+    LineReader& reader_;
+    Cp932Forms forms_;
+    LineDecoder decoder_;
+    TextWriter& writer_;
+    const UnfoldSettings& settings_;
+    reading::ReadingWindow window_;
+    std::vector<reading::BreakDecision> decisions_;
+    // Lines held, oldest first, as a ring whose strings keep their capacity.
+    std::vector<std::unique_ptr<HeldLine>> ring_;
+    size_t head_ = 0, held_ = 0;
+    reading::BreakDecision previous_; // the break before the next line written
+    bool first_line_ = true;
+};
+
+void ReadingUnfolding::pass_header() {
+    const char* line = nullptr;
+    size_t length = 0;
+    bool ended = false;
+    KernelView view;
+    bool continued = false; // the piece goes on from a long line's piece
+    while (reader_.next(line, length, ended)) {
+        decoder_.view(line, static_cast<uint32_t>(length), view);
+        writer_.piece(line, static_cast<uint32_t>(length), view.start.state);
+        if (ended) writer_.line_end();
+        if (length == 0 && !continued) break;
+        continued = reader_.cut();
+    }
+}
+
+// Writes a line longer than the reader's bound piece by piece, as it came;
+// the breaks on both sides stay.
+void ReadingUnfolding::pass_long_line(const char* line, size_t length, bool ended) {
+    if (settings_.explain) margin(&previous_);
+    for (;;) {
+        writer_.piece(line, static_cast<uint32_t>(length), decoder_.state());
+        decoder_.pass(line, static_cast<uint32_t>(length));
+        if (!reader_.cut() || !writer_.ok() || !reader_.next(line, length, ended)) break;
+    }
+    if (ended) writer_.line_end();
+    previous_ = reading::BreakDecision{};
+    previous_.reason = reading::BreakReason::long_line;
+    first_line_ = false;
+}
+
+HeldLine& ReadingUnfolding::hold(const char* line, size_t length, bool ended) {
+    if (held_ == ring_.size()) {
+        // Grow: the held lines move to the front in order.
+        std::vector<std::unique_ptr<HeldLine>> grown;
+        for (size_t k = 0; k < held_; ++k)
+            grown.push_back(std::move(ring_[(head_ + k) % ring_.size()]));
+        grown.resize(held_ * 2 + 16);
+        for (auto& slot : grown)
+            if (!slot) slot = std::make_unique<HeldLine>();
+        ring_ = std::move(grown);
+        head_ = 0;
+    }
+    HeldLine& held = *ring_[(head_ + held_++) % ring_.size()];
+    held.bytes.assign(line, length);
+    held.ended = ended;
+    decoder_.view(held.bytes.data(), static_cast<uint32_t>(length), held.view);
+    return held;
+}
+
+LinePlace ReadingUnfolding::place(const HeldLine& line, uint32_t view_offset) {
+    const KernelView& v = line.view;
+    if (v.identical) return {view_offset, v.start.state};
+    if (view_offset == 0) return v.start;
+    if (view_offset == v.length) return v.end;
+    return decoder_.locate(line.bytes.data(), static_cast<uint32_t>(line.bytes.size()),
+                           v.start.state, view_offset);
+}
+
+// Writes the part of a line between two offsets of its CP932 form; the
+// characters without a CP932 form (a byte order mark) in the parts left out
+// are written all the same.
+void ReadingUnfolding::write_line(const HeldLine& line, uint32_t view_from, uint32_t view_to) {
+    LinePlace from = place(line, view_from);
+    LinePlace to = place(line, view_to);
+    const bool unseen_possible = !line.view.identical;
+    if (unseen_possible) write_unseen(line, 0, from.offset);
+    if (to.offset > from.offset)
+        writer_.piece(line.bytes.data() + from.offset, to.offset - from.offset, from.state);
+    if (unseen_possible)
+        write_unseen(line, std::max(from.offset, to.offset),
+                     static_cast<uint32_t>(line.bytes.size()));
+}
+
+void ReadingUnfolding::write_unseen(const HeldLine& line, uint32_t from, uint32_t to) {
+    while (from < to) {
+        const LineDecoder::Span unseen = decoder_.next_unseen(line.bytes.data(), from, to);
+        if (unseen.length == 0) return;
+        writer_.piece(line.bytes.data() + unseen.offset, unseen.length, IsoSet::ascii);
+        from = unseen.offset + unseen.length;
+    }
+}
+
+void ReadingUnfolding::margin(const reading::BreakDecision* before) {
+    char text[48];
+    const char* label = before ? reading::reason_label(before->reason) : "first line";
+    int n = std::snprintf(text, sizeof text, "%-*s| ", reading::margin_width, label);
+    writer_.ascii(text, static_cast<uint32_t>(n));
+}
+
+void ReadingUnfolding::write_break(const HeldLine& line, const reading::BreakDecision& decision) {
+    if (!decision.join) {
+        if (line.ended) writer_.line_end();
+    } else if (settings_.joiner_given) {
+        writer_.joiner();
+    } else if (decision.space) {
+        writer_.ascii(" ", 1);
+    }
+}
+
+void ReadingUnfolding::write_settled(size_t count, bool at_end) {
+    for (size_t k = 0; k < count; ++k) {
+        HeldLine& line = *ring_[head_];
+        head_ = (head_ + 1) % ring_.size();
+        --held_;
+        reading::BreakDecision decision = decisions_[k];
+        const bool last = at_end && k + 1 == count;
+        if (settings_.explain) {
+            margin(first_line_ ? nullptr : &previous_);
+            decision.join = false;
+        }
+        uint32_t from = previous_.join ? previous_.drop_after : 0;
+        uint32_t to = line.view.length - (decision.join && !last ? decision.drop_before : 0);
+        write_line(line, from, to);
+        if (last) {
+            if (line.ended) writer_.line_end();
+        } else {
+            write_break(line, decision);
+        }
+        previous_ = decision;
+        first_line_ = false;
+    }
+}
+
+UnfoldError ReadingUnfolding::unfold_body() {
+    const char* line = nullptr;
+    size_t length = 0;
+    bool ended = false;
+    while (reader_.next(line, length, ended)) {
+        if (reader_.cut()) {
+            write_settled(window_.settle(true, decisions_), true);
+            pass_long_line(line, length, ended);
+            if (!writer_.ok()) return UnfoldError::write;
+            continue;
+        }
+        HeldLine& held = hold(line, length, ended);
+        if (window_.add(held.view.bytes, held.view.length)) {
+            size_t settled = window_.settle(false, decisions_);
+            write_settled(settled, false);
+            if (!writer_.ok()) return UnfoldError::write;
+        }
+    }
+    size_t settled = window_.settle(true, decisions_);
+    write_settled(settled, true);
+    return writer_.ok() ? UnfoldError::none : UnfoldError::write;
+}
+
+} // namespace
+
+UnfoldError unfold_for_reading(LineReader& reader, Encoding encoding, TextWriter& writer,
+                               const UnfoldSettings& settings) {
+    ReadingUnfolding unfolding(reader, encoding, writer, settings);
+    if (settings.mail) unfolding.pass_header();
+    return unfolding.unfold_body();
+}

@@ -1,0 +1,34 @@
+// Why the reading rules kept or joined a break, and how to say it.
+#ifndef ZEMRAK_READING_BREAK_REASON_H
+#define ZEMRAK_READING_BREAK_REASON_H
+
+#include <cstdint>
+
+namespace reading {
+
+enum class BreakReason : uint8_t {
+    blank_line,          // one of the lines is empty
+    bad_bytes,           // one of the lines holds bytes that are no character
+    quote_change,        // the quotation differs: depth, marks, or quoted against plain
+    list_item,           // the next line opens a list item
+    ruled_line,          // a ruled line on either side
+    signature_separator, // "-- " on either side
+    table_row,           // columns split by tabs or bars
+    label,               // the next line starts with "key:"
+    short_line,          // the line ends short of the width its text was folded at
+    sentence_lines,      // a paragraph written one sentence a line
+    signature_block,     // a line of a signature, not quite at the width
+    long_line,           // a line too long for any mail program to have folded
+    folded,              // the line reaches the width and the next goes on
+    folded_again,        // the line was folded a second time at a narrower width
+};
+
+bool joins(BreakReason reason);
+
+// A few words for --explain's margin, at most margin_width characters.
+constexpr int margin_width = 18;
+const char* reason_label(BreakReason reason);
+
+} // namespace reading
+
+#endif

@@ -1,0 +1,81 @@
+#include "layout_marks.h"
+
+#include "char_kinds.h"
+
+namespace reading {
+
+namespace {
+
+// A key longer than this is text, not a label.
+constexpr uint32_t longest_label_key = 12;
+
+bool item_number_char(uint16_t c, bool first_of_item, bool in_parens) {
+    return is_item_number(c) || (!in_parens && first_of_item && is_item_letter(c));
+}
+
+} // namespace
+
+bool starts_list_item(const uint16_t* codes, uint32_t n) {
+    uint32_t i = 0;
+    while (i < n && is_blank(codes[i]))
+        ++i;
+    if (i >= n) return false;
+    uint16_t c = codes[i];
+    if (is_circled_number(c)) return true;
+    if (is_list_mark(c)) return is_double(c) || (i + 1 < n && codes[i + 1] == ' ');
+    // 1. 1) (1) （１） １． Ａ．
+    bool in_parens = is_opening_paren(c);
+    uint32_t j = in_parens ? i + 1 : i;
+    uint32_t k = j;
+    constexpr uint32_t longest_item_number = 3;
+    while (k < n && k - j < longest_item_number && item_number_char(codes[k], k == j, in_parens))
+        ++k;
+    if (k == j || k >= n) return false;
+    if (in_parens) return is_closing_paren(codes[k]);
+    if (!is_item_number_end(codes[k])) return false;
+    bool ascii_end = codes[k] == '.' || codes[k] == ')';
+    return !(ascii_end && k + 1 < n && !is_blank(codes[k + 1]));
+}
+
+bool starts_label(const uint16_t* codes, uint32_t n) {
+    for (uint32_t k = 0; k < n && k < longest_label_key; ++k) {
+        uint16_t c = codes[k];
+        if (is_blank(c) || c == 0x8141 || c == 0x8142) return false; // 、。
+        if (c == 0x8146) return k > 0;                               // ：
+        if (c != ':') continue;
+        uint16_t next = k + 1 < n ? codes[k + 1] : ' ';
+        if (k > 0 && is_blank(next)) return true;
+        if (k == 0 || next == '/' || !is_ascii_alnum(next)) return false;
+        for (uint32_t j = 0; j < k; ++j) // mailto:name@example.jp, but not http://
+            if (!is_ascii_alnum(codes[j]) && codes[j] != '-') return false;
+        return true;
+    }
+    return false;
+}
+
+bool is_table_row(const uint16_t* codes, uint32_t n) {
+    uint32_t bars = 0;
+    for (uint32_t k = 0; k < n; ++k) {
+        if (is_bar(codes[k]) && ++bars >= 2) return true;
+        if (codes[k] == tab && k > 0 && k + 1 < n) return true;
+    }
+    return false;
+}
+
+uint32_t first_unit_end(const uint16_t* codes, uint32_t n) {
+    if (n == 0) return 0;
+    if (is_ascii_graphic(codes[0]) && !cannot_end_line(codes[0])) {
+        uint32_t j = 0;
+        while (j < n && is_ascii_graphic(codes[j]))
+            ++j;
+        return j;
+    }
+    uint32_t j = 1;
+    while (j < n && cannot_end_line(codes[j - 1]))
+        ++j;
+    while (j < n && cannot_start_line(codes[j]))
+        ++j;
+    return j;
+}
+
+} // namespace reading

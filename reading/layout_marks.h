@@ -1,0 +1,21 @@
+// Tests for the layouts a line starts: list items, labels, table rows, ruled
+// lines. They read the line's characters after its quote prefix.
+#ifndef ZEMRAK_READING_LAYOUT_MARKS_H
+#define ZEMRAK_READING_LAYOUT_MARKS_H
+
+#include <cstdint>
+
+namespace reading {
+
+// codes[0, n) is the line after its quote prefix, leading blanks included.
+bool starts_list_item(const uint16_t* codes, uint32_t n);
+// codes[0, n) is the body: from the first non-blank character.
+bool starts_label(const uint16_t* codes, uint32_t n);
+bool is_table_row(const uint16_t* codes, uint32_t n);
+// The end of the first piece a fold cannot split: an ASCII word, or one
+// character with the brackets before it and the kinsoku characters after it.
+uint32_t first_unit_end(const uint16_t* codes, uint32_t n);
+
+} // namespace reading
+
+#endif

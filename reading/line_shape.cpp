@@ -1,0 +1,197 @@
+#include "line_shape.h"
+
+#include "char_kinds.h"
+#include "layout_marks.h"
+
+#include <algorithm>
+
+namespace reading {
+
+namespace {
+
+// Spaces allowed before a quote mark, and letters of initials before ">"
+// ("YT>").
+constexpr uint32_t spaces_before_mark = 2;
+constexpr uint32_t longest_initials = 3;
+constexpr uint32_t bits_per_mark = 3;
+constexpr uint32_t deepest_key = 32 / bits_per_mark;
+// A ruled line: at least this many symbols, one or two of them making up
+// nine tenths of the line.
+constexpr uint32_t shortest_rule = 5;
+constexpr uint32_t rule_share_percent = 90;
+
+uint32_t mark_id(uint16_t c) {
+    switch (c) {
+    case '>':
+        return 1;
+    case 0x8184: // ＞
+        return 2;
+    case '|':
+        return 3;
+    default: // ｜
+        return 4;
+    }
+}
+
+bool is_ascii_letter(uint16_t c) {
+    return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
+}
+
+bool has_bar(const uint16_t* codes, uint32_t from, uint32_t end) {
+    return std::any_of(codes + from, codes + end, is_bar);
+}
+
+} // namespace
+
+Lengths measure(const uint16_t* codes, uint32_t from, uint32_t end, uint32_t start_column) {
+    uint32_t column = start_column, narrow = start_column, bytes_ = 0;
+    for (uint32_t k = from; k < end; ++k) {
+        uint16_t c = codes[k];
+        if (c == tab) {
+            column = (column / 8 + 1) * 8;
+            narrow = (narrow / 8 + 1) * 8;
+            bytes_ += 1;
+        } else if (is_double(c)) {
+            column += 2;
+            narrow += is_ambiguous_width(c) ? 1 : 2;
+            bytes_ += 2;
+        } else {
+            column += 1;
+            narrow += 1;
+            bytes_ += 1;
+        }
+    }
+    return {column - start_column, narrow - start_column, bytes_, end - from};
+}
+
+bool LineShaper::decode(const char* line, uint32_t length) {
+    codes_.clear();
+    offsets_.clear();
+    const auto* p = reinterpret_cast<const unsigned char*>(line);
+    for (uint32_t i = 0; i < length;) {
+        uint16_t code = 0;
+        int n = read_char(p + i, length - i, code);
+        if (n == 0) return false;
+        codes_.push_back(code);
+        offsets_.push_back(i);
+        i += static_cast<uint32_t>(n);
+    }
+    offsets_.push_back(length);
+    return true;
+}
+
+// Quote marks, each after at most two spaces and before at most one:
+// "> ", ">>", "> > ", " > ", "＞", "| " (a bar only when no other bar
+// follows: "| a | b |" is a table), "YT> ".
+void LineShaper::find_quote(LineShape& s) {
+    const uint32_t n = static_cast<uint32_t>(codes_.size());
+    const uint16_t* c = codes_.data();
+    uint32_t i = 0;
+    for (;;) {
+        uint32_t j = i, spaces = 0;
+        while (j < n && c[j] == ' ' && spaces < spaces_before_mark) {
+            ++j;
+            ++spaces;
+        }
+        uint32_t mark = 0;
+        if (j < n && (is_quote_mark(c[j]) || (is_bar(c[j]) && !has_bar(c, j + 1, n)))) {
+            mark = mark_id(c[j]);
+            ++j;
+        } else {
+            uint32_t k = j;
+            while (k < n && k - j < longest_initials && is_ascii_letter(c[k]))
+                ++k;
+            if (k == j || k >= n || c[k] != '>' || s.quote_depth > 0 || spaces > 0) break;
+            mark = mark_id('>');
+            j = k + 1;
+        }
+        if (s.quote_depth < deepest_key) s.quote_key |= mark << (bits_per_mark * s.quote_depth);
+        ++s.quote_depth;
+        if (j < n && c[j] == ' ') ++j;
+        i = j;
+    }
+    s.content_offset = i; // in characters until measure_line turns it into bytes
+}
+
+bool LineShaper::is_ruled(uint32_t from, uint32_t end) const {
+    // The two most frequent non-blank characters, both symbols.
+    uint16_t top[2] = {0, 0};
+    uint32_t top_count[2] = {0, 0}, total = 0;
+    std::vector<std::pair<uint16_t, uint32_t>> counts;
+    for (uint32_t k = from; k < end; ++k) {
+        uint16_t c = codes_[k];
+        if (is_blank(c)) continue;
+        ++total;
+        auto it =
+            std::find_if(counts.begin(), counts.end(), [c](const auto& e) { return e.first == c; });
+        if (it == counts.end())
+            counts.emplace_back(c, 1);
+        else
+            ++it->second;
+    }
+    if (total < shortest_rule) return false;
+    for (const auto& [code, count] : counts) {
+        if (count > top_count[0]) {
+            top[1] = top[0];
+            top_count[1] = top_count[0];
+            top[0] = code;
+            top_count[0] = count;
+        } else if (count > top_count[1]) {
+            top[1] = code;
+            top_count[1] = count;
+        }
+    }
+    if ((top_count[0] + top_count[1]) * 100 < total * rule_share_percent) return false;
+    return is_rule_symbol(top[0]) && (top_count[1] == 0 || is_rule_symbol(top[1]));
+}
+
+void LineShaper::measure_line(LineShape& s, uint32_t content, uint32_t body, uint32_t end) {
+    const uint16_t* c = codes_.data();
+    const uint32_t n = static_cast<uint32_t>(codes_.size());
+    s.whole = measure(c, 0, end);
+    s.content = measure(c, content, end);
+    s.content_untrimmed = measure(c, content, n);
+    s.first_unit = measure(c, body, body + first_unit_end(c + body, end - body));
+    uint32_t run = 0;
+    for (uint32_t k = body; k < end; ++k) {
+        run = is_ascii_graphic(c[k]) ? run + 1 : 0;
+        s.longest_ascii_run = std::max(s.longest_ascii_run, run);
+    }
+    s.list_item = starts_list_item(c + content, n - content);
+    s.label = starts_label(c + body, end - body);
+    s.table_row = is_table_row(c + body, end - body);
+    s.ruled = is_rule_symbol(c[body]) && is_ruled(content, n);
+}
+
+LineShape LineShaper::shape(const char* line, uint32_t length) {
+    LineShape s;
+    if (!decode(line, length)) {
+        s.broken = true;
+        return s;
+    }
+    const uint32_t n = static_cast<uint32_t>(codes_.size());
+    find_quote(s);
+    const uint32_t content = s.content_offset;
+    uint32_t body = content;
+    while (body < n && is_blank(codes_[body]))
+        ++body;
+    if (body == n) {
+        s.blank = true;
+        s.content_offset = s.body_offset = offsets_[content];
+        return s;
+    }
+    uint32_t end = n;
+    while (is_blank(codes_[end - 1]))
+        --end;
+    s.first = codes_[body];
+    s.last = codes_[end - 1];
+    s.content_offset = offsets_[content];
+    s.body_offset = offsets_[body];
+    s.trailing_blanks = length - offsets_[end];
+    measure_line(s, content, body, end);
+    s.signature_separator = (length == 3 && line[0] == '-' && line[1] == '-' && line[2] == ' ') ||
+                            (length == 2 && line[0] == '-' && line[1] == '-');
+    return s;
+}
+
+} // namespace reading

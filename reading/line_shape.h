@@ -1,0 +1,66 @@
+// What the reading rules know of one line: its quotation, its lengths in
+// each way a mail program may count them, its first and last characters and
+// the layouts it starts or belongs to. Made from the line's CP932 form.
+#ifndef ZEMRAK_READING_LINE_SHAPE_H
+#define ZEMRAK_READING_LINE_SHAPE_H
+
+#include <array>
+#include <cstdint>
+#include <vector>
+
+namespace reading {
+
+// The ways a mail program counts a line's width.
+enum Unit : uint8_t {
+    columns,        // double-byte 2, single-byte 1, tabs to the next multiple of 8
+    narrow_columns, // as columns, with the ambiguous-width symbols 1
+    bytes,          // double-byte 2, single-byte and tab 1
+    characters,     // every character 1
+    unit_count
+};
+
+using Lengths = std::array<uint32_t, unit_count>;
+
+struct LineShape {
+    bool broken = false; // holds bytes that are no CP932 character
+    bool blank = false;  // nothing but blanks after the quote marks
+    // Quote marks: how many, and which in which order (3 bits each).
+    uint8_t quote_depth = 0;
+    uint32_t quote_key = 0;
+    uint32_t content_offset = 0;  // bytes of the quote prefix
+    uint32_t body_offset = 0;     // bytes before the first non-blank after the prefix
+    uint32_t trailing_blanks = 0; // bytes of blanks at the end
+    uint16_t first = 0, last = 0; // first and last non-blank characters after the prefix
+    Lengths whole{};              // the line without its trailing blanks
+    Lengths content{};            // the same after the quote prefix
+    Lengths content_untrimmed{};
+    Lengths first_unit{}; // the body's first piece a fold cannot split
+    uint32_t longest_ascii_run = 0;
+    bool list_item = false;           // starts with a list marker or item number
+    bool ruled = false;               // a line drawn with one or two symbols
+    bool table_row = false;           // columns split by tabs or bars
+    bool label = false;               // starts with a short key and a colon
+    bool signature_separator = false; // "-- " or "--"
+};
+
+// Makes shapes; keeps its scratch space from line to line.
+class LineShaper {
+  public:
+    LineShape shape(const char* line, uint32_t length);
+
+  private:
+    bool decode(const char* line, uint32_t length);
+    void find_quote(LineShape& s);
+    void measure_line(LineShape& s, uint32_t content, uint32_t body, uint32_t end);
+    bool is_ruled(uint32_t from, uint32_t end) const;
+
+    std::vector<uint16_t> codes_;
+    std::vector<uint32_t> offsets_; // byte offset of each character, and the end
+};
+
+// The lengths of codes [from, end) starting at column start_column.
+Lengths measure(const uint16_t* codes, uint32_t from, uint32_t end, uint32_t start_column = 0);
+
+} // namespace reading
+
+#endif

@@ -1,0 +1,60 @@
+#include "reading_window.h"
+
+#include "char_kinds.h"
+
+namespace reading {
+
+namespace {
+
+// Lines held at most even when they are short.
+constexpr size_t look_ahead_lines = 4096;
+
+} // namespace
+
+bool ReadingWindow::add(const char* line, uint32_t length) {
+    lines_.push_back(shaper_.shape(line, length));
+    bytes_held_ += length + 1;
+    ++lines_added_;
+    return bytes_held_ >= look_ahead_bytes || lines_added_ >= look_ahead_lines;
+}
+
+BreakDecision ReadingWindow::decide(size_t i, BreakReason reason) const {
+    BreakDecision d;
+    d.reason = reason;
+    d.join = joins(reason);
+    if (!d.join) return d;
+    const LineShape &a = lines_[i], &b = lines_[i + 1];
+    d.space = is_ascii_graphic(a.last) && is_ascii_graphic(b.first);
+    d.drop_before = a.trailing_blanks;
+    d.drop_after = b.body_offset;
+    return d;
+}
+
+size_t ReadingWindow::settle(bool at_end, std::vector<BreakDecision>& decisions) {
+    decisions.clear();
+    const size_t n = lines_.size();
+    if (n == 0) return 0;
+    judge_.judge(lines_, reasons_);
+    // Settle up to the last blank line, whose breaks need no look-ahead;
+    // with none, all but the last line, the break after them judged here.
+    size_t settled = n;
+    if (!at_end) {
+        settled = n - 1;
+        for (size_t i = n - 1; i-- > 0;)
+            if (lines_[i].blank) {
+                settled = i + 1;
+                break;
+            }
+    }
+    for (size_t i = 0; i < settled; ++i) {
+        if (i + 1 < n)
+            decisions.push_back(decide(i, reasons_[i]));
+        else
+            decisions.push_back(BreakDecision{});
+    }
+    lines_.erase(lines_.begin(), lines_.begin() + static_cast<long>(settled));
+    bytes_held_ = lines_added_ = 0; // the lines left are judged again with the next stretch
+    return settled;
+}
+
+} // namespace reading

@@ -1,0 +1,145 @@
+#!/bin/bash
+# zemrak-unfold as neomutt's display filter, seen on neomutt's own screen.
+#
+#   neomutt_pager.sh ZEMRAK-UNFOLD
+#
+# Writes one Maildir per message (ISO-2022-JP 7bit, UTF-8 quoted-printable,
+# UTF-8 base64, Shift_JIS 8bit, multipart/alternative with an attachment, a
+# reply with a quotation and a signature), opens each in neomutt running in
+# a detached tmux session of a fixed size, and reads the pager with
+# `tmux capture-pane -p`. Every message is shown twice: with the display
+# filter of the README, whose soft wraps must be joined, and without it,
+# where they must not be, which shows that the joins come from the filter.
+# Both times the header lines and neomutt's attachment markers
+# ("[-- ... --]") must be on screen exactly alike.
+#
+# HOME, the configuration and the tmux server are the test's own; nothing
+# goes over the network. Exits 77, which CTest counts as skipped, when
+# neomutt or tmux is missing.
+set -euo pipefail
+unfold=$(realpath "$1")
+
+for program in neomutt tmux iconv base64; do
+    if ! command -v "$program" >/dev/null; then
+        echo "$program is not installed: skipped"
+        exit 77
+    fi
+done
+
+work=$(mktemp -d)
+socket=$work/tmux.socket
+# neomutt's terminal: a UTF-8 locale every Debian system has, and room for
+# a joined paragraph on one screen line.
+columns=240
+rows=50
+export HOME=$work LANG=C.UTF-8 LC_ALL=C.UTF-8 TERM=xterm-256color
+unset TMUX
+trap 'tmux -S "$socket" kill-server 2>/dev/null || true; rm -rf "$work"' EXIT
+
+source "$(dirname "${BASH_SOURCE[0]}")/messages.sh"
+source "$(dirname "${BASH_SOURCE[0]}")/tmux_screen.sh"
+write_maildirs "$work/mail"
+
+failures=0
+# fail TEXT: records one failed check.
+fail() {
+    echo "FAIL: $*"
+    failures=$((failures + 1))
+}
+
+# The filter is found on PATH, so the configuration line is the README's.
+mkdir -p "$work/bin"
+ln -s "$unfold" "$work/bin/zemrak-unfold"
+common_settings="set mbox_type = Maildir
+set folder = $work/mail
+set spoolfile = +iso2022
+set header_cache = ''
+set message_cachedir = ''
+set charset = utf-8
+set help = no
+set wait_key = no
+set sleep_time = 0
+set mail_check_stats = no
+set pager_stop = yes
+set pager_format = 'PAGER-READY %s'
+ignore *
+unignore from: to: subject: date:
+unset smart_wrap"
+printf '%s\n' "$common_settings" >"$work/without-filter.muttrc"
+# The README's lines: smart_wrap is unset in both.
+printf '%s\nset display_filter = "zemrak-unfold --mail"\ncolor body brightblack default "‐"\n' \
+    "$common_settings" >"$work/with-filter.muttrc"
+
+screen_server
+
+# show CONFIG NAME: opens the message of Maildir NAME in neomutt with the
+# configuration CONFIG and prints the screen once the pager has drawn it.
+show() {
+    local config=$1 name=$2 session="$1-$2"
+    screen_start "$session" "$columns" "$rows" \
+        env PATH="$work/bin:$PATH" neomutt -n -F "$work/$config.muttrc" \
+        -f "$work/mail/$name" -e 'push <display-message>'
+    screen_wait "$session" PAGER-READY || true
+    screen_stop "$session"
+}
+
+# markers SCREEN: neomutt's attachment marker lines on SCREEN.
+markers() {
+    grep -E '^\[-- .* --\]$' <<<"$1" || true
+}
+
+for name in "${message_names[@]}"; do
+    with=$(show with-filter "$name")
+    without=$(show without-filter "$name")
+    if [[ $with != *PAGER-READY* || $without != *PAGER-READY* ]]; then
+        fail "$name: neomutt's pager did not appear"
+        printf '%s\n' "$with"
+        continue
+    fi
+
+    first_line=${paragraph[$name]%%$'\n'*}
+    joined=${paragraph[$name]//$'\n'/}
+    # The joined paragraph is one screen line; the join mark aside, its text
+    # is that of the wrapped lines.
+    if ! has_line "$(sed 's/‐//g' <<<"$with")" "$joined"; then
+        fail "$name: the paragraph's soft wrap was not joined"
+    fi
+    if ! has_line "$without" "$first_line" || has_line "$without" "$joined"; then
+        fail "$name: without the display filter the paragraph should stay wrapped"
+    fi
+
+    for screen in with without; do
+        for line in "Subject: ${subject[$name]}" "From: 佐藤 花子 <hanako.sato@example.co.jp>" \
+            "To: ichiro.tanaka@example.com" "田中様" "よろしくお願いいたします。"; do
+            [ "$name" = reply ] && [ "$line" = "よろしくお願いいたします。" ] && continue
+            has_line "${!screen}" "$line" || fail "$name ($screen the filter): no line '$line'"
+        done
+    done
+    if [ "$(markers "$with")" != "$(markers "$without")" ]; then
+        fail "$name: the attachment markers changed"
+        diff <(markers "$without") <(markers "$with") || true
+    fi
+
+    case $name in
+    alternative)
+        # The attachment's markers are there, and the HTML part is not shown.
+        grep -q '^\[-- Attachment #2: mitsumori.pdf --\]$' <<<"$with" ||
+            fail "alternative: no marker of the attachment"
+        [[ $with != *'<html>'* ]] || fail "alternative: the HTML part is shown"
+        ;;
+    reply)
+        # The quotation and the signature keep their lines.
+        for line in "${quotation[@]}" "--" "${signature[@]}"; do
+            has_line "$with" "$line" || fail "reply: the line '$line' did not stay"
+        done
+        ;;
+    esac
+    echo "checked: $name"
+done
+
+if ((failures)); then
+    echo "$failures checks failed; the last screen with the filter:"
+    printf '%s\n' "$with"
+    exit 1
+fi
+echo "neomutt: every check passed"

@@ -1,0 +1,150 @@
+// The reading rules on small layouts of real mail: which breaks they join.
+// Each case is UTF-8 text, turned into CP932; "~" marks a break that must be
+// joined, every other break must stay.
+#include "reading_window.h"
+
+#include <gtest/gtest.h>
+#include <iconv.h>
+#include <string>
+#include <vector>
+
+namespace {
+
+std::string to_cp932(const std::string& utf8) {
+    iconv_t cd = iconv_open("CP932", "UTF-8");
+    std::string out(utf8.size() * 2 + 16, '\0');
+    char* in = const_cast<char*>(utf8.data());
+    size_t in_left = utf8.size(), out_left = out.size();
+    char* o = out.data();
+    iconv(cd, &in, &in_left, &o, &out_left);
+    iconv_close(cd);
+    out.resize(out.size() - out_left);
+    return out;
+}
+
+struct Layout {
+    const char* what;
+    const char* text; // lines end in "\n", or in "~\n" where the break is a fold
+};
+
+// What each break became: "~" joined, "|" kept.
+std::string judge(const std::string& marked, std::string* expected) {
+    std::vector<std::string> lines;
+    expected->clear();
+    size_t at = 0;
+    while (at < marked.size()) {
+        size_t end = marked.find('\n', at);
+        std::string line = marked.substr(at, end - at);
+        bool fold = !line.empty() && line.back() == '~';
+        if (fold) line.pop_back();
+        lines.push_back(to_cp932(line));
+        *expected += fold ? '~' : '|';
+        at = end + 1;
+    }
+    expected->pop_back(); // no break after the last line
+    reading::ReadingWindow window;
+    std::vector<reading::BreakDecision> decisions;
+    for (const std::string& line : lines)
+        window.add(line.data(), static_cast<uint32_t>(line.size()));
+    window.settle(true, decisions);
+    std::string got;
+    for (size_t i = 0; i + 1 < decisions.size(); ++i)
+        got += decisions[i].join ? '~' : '|';
+    return got;
+}
+
+const Layout layouts[] = {
+    {"greeting, prose folded at 64 columns, a signature after \"-- \"",
+     "いつもお世話になっております。\n"
+     "開発部の山田です。\n"
+     "\n"
+     "先日お送りしたパッケージの件ですが、インストールの手順を見直し~\n"
+     "たところ、設定ファイルの場所が古い版のままになっていました。修~\n"
+     "正した版を添付しますので、お手数ですがもう一度お試しください。~\n"
+     "ご不明な点がありましたら、いつでもご連絡ください。\n"
+     "\n"
+     "-- \n"
+     "株式会社サンプル\n"
+     "開発部　山田　太郎\n"},
+    {"a quoted reply at two depths, each folded, marks repeated",
+     "> 先日お送りしたパッケージの件ですが、インストールの手順を見直~\n"
+     "> したところ、設定ファイルの場所が古い版のままになっていました。~\n"
+     "> 修正した版を添付しますので、お手数ですがもう一度お試しくださ~\n"
+     "> い。ご不明な点がありましたら、いつでもご連絡ください。\n"
+     "> > 設定ファイルはどこに置けばよいのでしょうか。マニュアルを読~\n"
+     "> > んでも書かれている場所にはありませんでした。古い版の場所と~\n"
+     "> > 新しい版の場所のどちらが正しいのか教えてください。\n"
+     "\n"
+     "承知しました。\n"},
+    {"a list with a hanging indent, and labels",
+     "日時：６月１２日（水）１０時から１２時まで\n"
+     "場所：本社三階の会議室\n"
+     "\n"
+     "・インストールの手順を見直したところ、設定ファイルの場所が古い~\n"
+     "　版のままになっていました。修正した版を添付しますので、お手数~\n"
+     "　ですがもう一度お試しください。\n"
+     "・ご不明な点がありましたら、いつでもご連絡ください。担当の者が~\n"
+     "　すぐにお返事いたします。\n"},
+    {"ASCII words across a fold",
+     "Debian のパッケージは apt-get install で入れられますが、新しい~\n"
+     "version の apt では apt install と短く書くこともできます。入れた~\n"
+     "パッケージの一覧は dpkg -l で見られ、消すときは apt remove を使~\n"
+     "います。設定ファイルも消すには apt purge を使ってください。\n"},
+    {"a message whose mail program counted 30 characters",
+     "先日お送りしたパッケージの件ですが、インストールの手順を見直~\n"
+     "したところ、設定ファイルの場所が古い版のままになっていました~\n"
+     "。修正した版を添付しますので、お手数ですがもう一度お試しくだ~\n"
+     "さい。ご不明な点がありましたら、いつでもご連絡ください。\n"
+     "\n"
+     "よろしくお願いします。\n"},
+    {"a table and a ruled line stay",
+     "名前\t部署\t電話\n"
+     "山田　太郎\t開発部\t03-1234-5678\n"
+     "鈴木　花子\t総務部\t03-1234-5679\n"
+     "------------------------------------------------------------\n"},
+};
+
+TEST(ReadingRules, JoinTheFoldsOfRealLayouts) {
+    for (const Layout& layout : layouts) {
+        std::string expected;
+        std::string got = judge(layout.text, &expected);
+        EXPECT_EQ(got, expected) << layout.what;
+    }
+}
+
+TEST(ReadingRules, BadBytesKeepTheirBreaks) {
+    reading::ReadingWindow window;
+    const std::string folded =
+        to_cp932("先日お送りしたパッケージの件ですが、インストールの手順を見直し");
+    std::string cut = folded.substr(0, folded.size() - 1); // a lone lead byte at the end
+    for (const std::string& line : {folded, cut, folded, std::string("a\0b", 3), folded})
+        window.add(line.data(), static_cast<uint32_t>(line.size()));
+    std::vector<reading::BreakDecision> decisions;
+    window.settle(true, decisions);
+    for (size_t i : {0u, 1u, 2u, 3u})
+        EXPECT_FALSE(decisions[i].join) << i;
+}
+
+TEST(ReadingRules, AJoinDropsTheQuotePrefixAndTheBlanksAroundIt) {
+    reading::ReadingWindow window;
+    const char* lines[] = {
+        "> Debian のパッケージは apt-get install で入れられますが、新しい ",
+        "> version の apt では apt install と短く書くこともできます。入れた",
+        "> パッケージの一覧は dpkg -l で見られ、消すときは apt remove を使",
+        "> います。設定ファイルも消すには apt purge を使ってください。",
+    };
+    for (const char* line : lines) {
+        std::string cp932 = to_cp932(line);
+        window.add(cp932.data(), static_cast<uint32_t>(cp932.size()));
+    }
+    std::vector<reading::BreakDecision> d;
+    window.settle(true, d);
+    ASSERT_TRUE(d[0].join);
+    EXPECT_EQ(d[0].drop_before, 1u); // the blank at the end
+    EXPECT_EQ(d[0].drop_after, 2u);  // "> "
+    EXPECT_FALSE(d[0].space);        // "い" and "v": no ASCII word cut
+    ASSERT_TRUE(d[2].join);
+    EXPECT_EQ(d[2].drop_after, 2u);
+}
+
+} // namespace
