@@ -58,6 +58,8 @@ set(CPACK_SOURCE_IGNORE_FILES
   "^${source_regex}/\\.git(/|$)"
   "^${source_regex}/build[^/]*(/|$)"
   "^${source_regex}/out(/|$)"
+  # Campaign corpora of the fuzz targets stay on the machine that ran them.
+  "^${source_regex}/fuzz/corpus(/|$)"
   "^${binary_regex}(/|$)"
   # What dpkg-buildpackage leaves in a tree it built in.
   "^${source_regex}/obj-[^/]*(/|$)"
