@@ -68,7 +68,7 @@ void BM_RulePasses(benchmark::State& state) {
             item_rules(u.get());
             plain_rules(u.get());
             paragraph_rules(u.get());
-            joins += (decide_verdict(u.get()) & VERDICT_JOIN_BIT) != 0;
+            joins += (decide_verdict(u.get()) & ZEMRAK_VERDICT_JOIN_BIT) != 0;
         }
     }
     benchmark::DoNotOptimize(joins);

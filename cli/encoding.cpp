@@ -1,5 +1,6 @@
 #include "encoding.h"
 
+#include "cp932_text.h"
 #include "iso2022.h"
 
 #include <algorithm>
@@ -99,7 +100,7 @@ Reading read_as_cp932(const char* bytes, size_t length) {
     Reading r;
     for (size_t i = 0; i < length;) {
         uint8_t b = byte_at(bytes, i);
-        bool lead = (b >= 0x81 && b <= 0x9F) || (b >= 0xE0 && b <= 0xFC);
+        bool lead = is_cp932_lead(b);
         if (!lead) {
             if (b == 0x80 || b == 0xA0 || b >= 0xFD) ++r.errors;
             ++i;

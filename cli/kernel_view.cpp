@@ -1,12 +1,14 @@
 #include "kernel_view.h"
 
+#include "cp932_text.h"
+
 #include <cstring>
 
 namespace {
 
 bool is_blank(const char* view, uint32_t length) {
     if (length == 1) return view[0] == ' ' || view[0] == '\t';
-    return length == 2 && view[0] == '\x81' && view[1] == '\x40';
+    return length == 2 && std::memcmp(view, ZEMRAK_SJIS_IDEOGRAPHIC_SPACE, 2) == 0;
 }
 
 // The number of bytes below 0x80 at the start of text.

@@ -1,5 +1,6 @@
 #include "unfold.h"
 
+#include "cp932_text.h"
 #include "kernel_heap.h"
 #include "kernel_view.h"
 #include "line_joiner.h"
@@ -17,7 +18,7 @@ namespace {
 
 // What the driver writes at a joined break; the sink recognises it by its
 // address and writes the joiner of the text's encoding instead.
-const char kernel_joiner[] = "\x81\x5D";
+const char kernel_joiner[] = ZEMRAK_SJIS_JOINER;
 
 const char* iconv_name(Encoding encoding) {
     switch (encoding) {

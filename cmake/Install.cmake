@@ -1,6 +1,8 @@
 # Install rules: the kernel library with its header, a pkg-config file
 # (zemrak.pc) and a CMake package (find_package(zemrak), target
-# zemrak::zemrak); on Unix also the filter zemrak-unfold and its man page.
+# zemrak::zemrak), the licence and the change log; on Unix also the filter
+# zemrak-unfold and its man page. The Debian packages (debian/) are built
+# from these rules.
 include(GNUInstallDirs)
 include(CMakePackageConfigHelpers)
 
@@ -27,12 +29,20 @@ install(FILES
   DESTINATION ${ZEMRAK_CMAKE_DIR})
 
 # Paths in the .pc file are relative to its own place, so the installed tree
-# can be moved.
-file(RELATIVE_PATH ZEMRAK_PC_TO_PREFIX
-  /${CMAKE_INSTALL_LIBDIR}/pkgconfig /)
-string(REGEX REPLACE "/$" "" ZEMRAK_PC_TO_PREFIX "${ZEMRAK_PC_TO_PREFIX}")
+# can be moved. A distribution's package names its prefix instead: pkg-config
+# then recognises /usr/include and the multiarch library folder and leaves
+# them out of the flags.
+option(ZEMRAK_RELOCATABLE_PC "Paths in zemrak.pc relative to its own place" ON)
+if(ZEMRAK_RELOCATABLE_PC)
+  file(RELATIVE_PATH ZEMRAK_PC_TO_PREFIX
+    /${CMAKE_INSTALL_LIBDIR}/pkgconfig /)
+  string(REGEX REPLACE "/$" "" ZEMRAK_PC_TO_PREFIX "${ZEMRAK_PC_TO_PREFIX}")
+  set(ZEMRAK_PC_PREFIX "\${pcfiledir}/${ZEMRAK_PC_TO_PREFIX}")
+else()
+  set(ZEMRAK_PC_PREFIX ${CMAKE_INSTALL_PREFIX})
+endif()
 file(CONFIGURE OUTPUT ${CMAKE_CURRENT_BINARY_DIR}/zemrak.pc @ONLY CONTENT [[
-prefix=${pcfiledir}/@ZEMRAK_PC_TO_PREFIX@
+prefix=@ZEMRAK_PC_PREFIX@
 libdir=${prefix}/@CMAKE_INSTALL_LIBDIR@
 includedir=${prefix}/@CMAKE_INSTALL_INCLUDEDIR@
 
@@ -44,6 +54,8 @@ Cflags: -I${includedir}
 ]])
 install(FILES ${CMAKE_CURRENT_BINARY_DIR}/zemrak.pc
   DESTINATION ${CMAKE_INSTALL_LIBDIR}/pkgconfig)
+
+install(FILES LICENSE CHANGELOG.md DESTINATION ${CMAKE_INSTALL_DOCDIR})
 
 if(TARGET zemrak-unfold)
   file(RELATIVE_PATH ZEMRAK_BIN_TO_LIB

@@ -3,12 +3,11 @@
 #   32-bit Windows build:  cmake --build <build> --target win32-zip
 #       zemrak-2.1-win32.zip: the three DLLs, a Japanese read-me in
 #       Shift-JIS with CRLF line ends, and the licence.
-#   Linux build:           cmake --build <build> --target package
-#       zemrak_2.1_<arch>.deb: everything `cmake --install` puts in place
-#       (the filter, the library, its header, pkg-config file, CMake package
-#       and man page) plus the licence and the change log;
-#                          cmake --build <build> --target package_source
+#   Linux build:           cmake --build <build> --target package_source
 #       zemrak-2.1.tar.gz: the source tree without build trees and .git.
+#
+# The Debian packages (libzemrak2, libzemrak-dev, zemrak-unfold) are built
+# from debian/ with dpkg-buildpackage, not here.
 set(ZEMRAK_RELEASE ${PROJECT_VERSION_MAJOR}.${PROJECT_VERSION_MINOR})
 set(ZEMRAK_PACKAGING_DIR ${PROJECT_SOURCE_DIR}/packaging)
 
@@ -41,36 +40,15 @@ if(WIN32)
   return()
 endif()
 
-include(GNUInstallDirs)
-install(FILES LICENSE CHANGELOG.md DESTINATION ${CMAKE_INSTALL_DOCDIR})
-
 set(CPACK_PACKAGE_NAME zemrak)
 set(CPACK_PACKAGE_VERSION ${ZEMRAK_RELEASE})
-set(CPACK_PACKAGE_VENDOR "Project ZEMRAK, japan")
-set(CPACK_PACKAGE_CONTACT
-  "zemrak maintainers <maintainers@users.noreply.c-seed-2aa9a4c8.example>")
-set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "joins the soft-wrapped lines of Japanese mail")
-set(CPACK_RESOURCE_FILE_LICENSE ${PROJECT_SOURCE_DIR}/LICENSE)
-set(CPACK_STRIP_FILES ON)
 # Write every value as it stands (the ignore patterns hold backslashes).
 set(CPACK_VERBATIM_VARIABLES ON)
-
-set(CPACK_GENERATOR DEB)
-set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
-set(CPACK_DEBIAN_PACKAGE_SECTION mail)
-# The summary line comes first, then this text; CPack indents it.
-set(CPACK_DEBIAN_PACKAGE_DESCRIPTION
-  "Mail programs fold long lines of Japanese text at a fixed width.
-zemrak-unfold judges every line break from the lines around it, joins the
-soft wraps, marking each join, and keeps the real breaks. It reads CP932,
-EUC-JP, ISO-2022-JP and UTF-8 and works as a mail reader's display filter.
-
-The package also holds the library libzemrak with its C header,
-pkg-config file and CMake package.
-")
-# dpkg-shlibdeps reads the dependencies from the binaries; the filter finds
-# its own library inside the package through its $ORIGIN run path.
-set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+# Only the source archive: the Linux binary packages are Debian's, built
+# from debian/ with dpkg-buildpackage.
+set(CPACK_BINARY_STGZ OFF)
+set(CPACK_BINARY_TGZ OFF)
+set(CPACK_BINARY_TZ OFF)
 
 set(CPACK_SOURCE_GENERATOR TGZ)
 set(CPACK_SOURCE_PACKAGE_FILE_NAME zemrak-${ZEMRAK_RELEASE})
@@ -80,7 +58,13 @@ set(CPACK_SOURCE_IGNORE_FILES
   "^${source_regex}/\\.git(/|$)"
   "^${source_regex}/build[^/]*(/|$)"
   "^${source_regex}/out(/|$)"
+  # Campaign corpora of the fuzz targets stay on the machine that ran them.
+  "^${source_regex}/fuzz/corpus(/|$)"
   "^${binary_regex}(/|$)"
+  # What dpkg-buildpackage leaves in a tree it built in.
+  "^${source_regex}/obj-[^/]*(/|$)"
+  "^${source_regex}/debian/(\\.debhelper|tmp|libzemrak2|libzemrak-dev|zemrak-unfold)(/|$)"
+  "^${source_regex}/debian/(files|debhelper-build-stamp|[^/]*\\.substvars|[^/]*\\.debhelper\\.log)$"
   "\\.swp$"
   "~$")
 

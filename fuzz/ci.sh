@@ -5,7 +5,8 @@
 #   sanitizer_suite  builds the native tree with AddressSanitizer and
 #                    UndefinedBehaviorSanitizer and runs every native test
 #   short_fuzz       builds the fuzz targets and runs each one briefly from
-#                    its saved corpus; any finding fails the step
+#                    its saved corpus, or without one from the inputs that
+#                    once showed a fault; any finding fails the step
 #
 # Both print one closing line and return non-zero on failure.
 # Environment: ZEMRAK_BUILD_ROOT (build trees, default build-test/ in the
@@ -32,8 +33,8 @@ sanitizer_suite() {
   # memory would swamp it) and the install check (its programs, built
   # without the sanitizer, cannot load the checked library).
   if ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1 \
-    GTEST_FILTER=-Streams.MemoryStaysBoundedWhateverTheInputSize \
-    ctest --test-dir "$dir" --output-on-failure --timeout 1800 -j"$jobs" -E '^cli_install$'; then
+    ctest --test-dir "$dir" --output-on-failure --timeout 1800 -j"$jobs" \
+    -E '^(cli_install|Streams\.MemoryStaysBoundedWhateverTheInputSize)$'; then
     echo "sanitize: every test passed"
   else
     echo "sanitize: tests failed"

@@ -4,6 +4,7 @@
 // ends, blanks and joiners taken out of both, the same characters remain,
 // each in the same character set. Input and output are memory files, so the
 // filter's own reading and writing run as they do on real files.
+#include "cp932_text.h"
 #include "encoding.h"
 #include "output_stream.h"
 #include "unfold.h"
@@ -50,7 +51,7 @@ size_t char_length(const std::string& text, size_t at, Encoding encoding) {
     unsigned char b = byte(at);
     switch (encoding) {
     case Encoding::cp932:
-        if (((b >= 0x81 && b <= 0x9F) || (b >= 0xE0 && b <= 0xFC)) && continues(2, 0x0E, 0xFE))
+        if (is_cp932_lead(b) && continues(2, 0x0E, 0xFE))
             return 2;
         return 1;
     case Encoding::euc_jp:

@@ -10,6 +10,10 @@
 #                                          fuzz/corpus/TARGET the work inputs
 #                                          that reach something new
 #
+# The saved corpora are campaign results kept on the machine that ran them
+# (fuzz/corpus is neither in git nor in the source archive). Without one, a
+# run starts from the inputs that once showed a fault, fuzz/regressions.
+#
 # Environment: ZEMRAK_FUZZ_BUILD (build tree, default build-fuzz/ in the
 # checkout), ZEMRAK_FUZZ_WORK (work corpora and findings, default
 # ZEMRAK_FUZZ_BUILD/work), ZEMRAK_JOBS (build jobs, default 2).
@@ -45,15 +49,18 @@ run_target() {
   mkdir -p "$corpus" "$findings" "$work/logs/$target"
   # With -jobs, libFuzzer writes its fuzz-N.log files into the current folder.
   cd "$work/logs/$target"
+  local seeds=("${regressions[@]}")
+  [ -d "$saved" ] && seeds=("$saved" "${seeds[@]}")
   # The first folder takes the new inputs; the saved corpus is only read.
   "$build/fuzz/fuzz_$target" -max_total_time="$seconds" -print_final_stats=1 \
     -artifact_prefix="$findings/" -max_len=65536 -timeout=60 -rss_limit_mb=4096 \
-    "$@" "$corpus" "$saved" "${regressions[@]}"
+    "$@" "$corpus" "${seeds[@]}"
 }
 
 # Adds to the saved corpus only the work inputs that reach something new.
 merge_target() {
   local target=$1
+  mkdir -p "$root/fuzz/corpus/$target"
   "$build/fuzz/fuzz_$target" -merge=1 -max_len=65536 "$root/fuzz/corpus/$target" "$work/$target"
 }
 

@@ -1,5 +1,6 @@
 // The byte-class table, built while the library loads.
 #include "byte_class.h"
+#include "cp932_text.h"
 #include "text.h"
 
 #include <cstring>
@@ -47,8 +48,7 @@ void build_system_table() {
 #else
 // Without a system ANSI code page the text is taken as code page 932.
 void build_system_table() {
-    static const uint8_t cp932_lead_ranges[] = {0x81, 0x9F, 0xE0, 0xFC, 0, 0};
-    build_byte_class_table(byte_class_table, cp932_lead_ranges, 2, 932);
+    build_byte_class_table(byte_class_table, CP932_LEAD_RANGES, 2, 932);
 }
 #endif
 

@@ -4,6 +4,7 @@
 // close_brackets are parallel byte for byte: the member at a byte offset of one
 // pairs with the member at the same offset of the other.
 #include "char_classes.h"
+#include "cp932_text.h"
 
 const char DEFAULT_OPEN_BRACKETS[] =
     "\x28\x5B\x7B\xA2\x3C\x81\x69\x81\x6B\x81\x6D"                     // ( [ { ｢ < （ 〔 ［
@@ -32,7 +33,7 @@ const char DEFAULT_PUNCTUATION[] =
     "\xA5\x81\x41\x81\x42\x81\x43\x81\x44\x81\x46\x81\x47\x81\x49" // ･ 、 。 ， ． ： ； ！
     "\x81\x48\x81\x45\x81\x63\x81\x64\x81\x5C";                    // ？ ・ … ‥ ―
 
-const char DEFAULT_BLANKS[] = "\x20\x09\x81\x40"; // space tab ideographic space
+const char DEFAULT_BLANKS[] = ZEMRAK_SJIS_BLANKS; // space tab ideographic space
 
 const char DEFAULT_DIGITS[] =
     "\x30\x31\x32\x33\x34\x35\x36\x37"                         // 0 1 2 3 4 5 6 7

@@ -2,12 +2,14 @@
 // cannot be joined, and what meets at the break.
 #include "line_terms.h"
 #include "rules.h"
+#include "thresholds.h"
 
 namespace {
 
-// A body of more than six characters with at most one double-byte character.
+// A body of more than SINGLE_BYTE_LINE_MIN_CHARS characters with at most one
+// double-byte character.
 bool is_single_byte_line(const ParseResult& r) {
-    return (r.body_chars > 6) & (r.body_chars + 1 >= r.body_len);
+    return (r.body_chars > SINGLE_BYTE_LINE_MIN_CHARS) & (r.body_chars + 1 >= r.body_len);
 }
 
 // The previous line cannot be continued: empty, ending in a control
@@ -30,7 +32,7 @@ void hard_break_before(const Unfolder* u, const ParseResult& n, DecisionRecord& 
 }
 
 // Ruled lines and single-byte lines stand on their own. Tested without
-// branches: which lines are single-byte follows the text.
+// branches (line_terms.h): which lines are single-byte follows the text.
 void hard_break_beside(const Unfolder* u, const ParseResult& p, const ParseResult& n,
                        DecisionRecord& dn) {
     const bool p_single = is_single_byte_line(p);
@@ -43,7 +45,7 @@ void hard_break_beside(const Unfolder* u, const ParseResult& p, const ParseResul
 // such a run is no bullet.
 void repeated_mark(const ParseResult& p, ParseResult& n, DecisionRecord& dn) {
     if (p.last_is_punct == 1 && compare_text(p.last_char, n.first_char) == 0) {
-        if (n.marker_class == 1) n.marker_class = 0;
+        if (n.marker_class == MARKER_SYMBOL) n.marker_class = MARKER_NONE;
         dn.repeated_mark = 1;
     }
 }

@@ -41,7 +41,7 @@ void set_defaults(Unfolder* u, zemrak_alloc_fn alloc, zemrak_release_fn release)
     u->label_terminators = DEFAULT_LABEL_TERMINATORS;
     u->parse = nullptr;
     u->decisions = nullptr;
-    u->window_size = DEFAULT_WINDOW_SIZE;
+    u->window_size = WINDOW_SIZE;
     u->alloc = alloc;
     u->release = release;
 }
@@ -105,7 +105,6 @@ ZEMRAK_API int32_t ZEMRAK_CALL zemrak_config_setstring(int32_t, int32_t, int32_t
 ZEMRAK_API int32_t ZEMRAK_CALL zemrak_end_config(Unfolder* handle) {
     if (handle == nullptr) return 0;
     if (handle->parse != nullptr) return handle->window_size - 1;
-    if (handle->tab_width <= 0) handle->tab_width = 1;
     if (!build_window(handle)) return 0;
     return handle->window_size - 1;
 }
@@ -137,7 +136,7 @@ ZEMRAK_API int32_t ZEMRAK_CALL zemrak_preread(Unfolder* handle, const char* line
     if (empty == newest_slot) {
         DecisionRecord& first = *handle->decisions[newest_slot];
         first.first_line = 1;
-        first.verdict = VERDICT_HARD;
+        first.verdict = ZEMRAK_VERDICT_HARD;
     }
     if (empty < newest_slot) edge_rules(handle);
     if (empty < newest_slot - 1) run_item_and_paragraph_rules(handle);

@@ -3,6 +3,7 @@
 // middle line begins a list item or a labelled entry.
 #include "line_terms.h"
 #include "rules.h"
+#include "thresholds.h"
 
 namespace {
 
@@ -18,7 +19,8 @@ struct Lines {
 
 // A short unindented tail after a long quoted line may still be joined.
 bool is_tail_of_quote(const ParseResult& quoted, const ParseResult& tail) {
-    return tail.body_column == 0 && tail.body_width <= 6 && quoted.body_width >= 62;
+    return tail.body_column == 0 && tail.body_width <= QUOTE_TAIL_MAX_WIDTH &&
+           quoted.body_width >= LONG_QUOTE_WIDTH;
 }
 
 // Lines quoted at column 0 keep their breaks to unquoted neighbours and to
@@ -31,7 +33,8 @@ void column0_quotes(Lines& l) {
         if (!is_tail_of_quote(l.p, l.n)) l.dn.first_line = 1;
     } else if (l.p.first_is_quote == 1) {
         l.dn.first_line = 1;
-    } else if (!(quoted_at_column0(l.e) && is_tail_of_quote(l.e, l.p) && l.n.body_width <= 6)) {
+    } else if (!(quoted_at_column0(l.e) && is_tail_of_quote(l.e, l.p) &&
+                 l.n.body_width <= QUOTE_TAIL_MAX_WIDTH)) {
         l.dn.first_line = 1;
     }
 }
@@ -48,7 +51,7 @@ void bracket_boundaries(Lines& l) {
         l.dp.opaque_start = 1;
         l.dp.structural = 1;
     }
-    if (l.e.quote_class == 2 || l.e.quote_class == 4) {
+    if (l.e.quote_class == QUOTE_CLOSED || l.e.quote_class == QUOTE_SEPARATOR_CLOSED) {
         l.dp.kept_by_end = 1;
         l.dp.structural = 1;
     }
@@ -56,7 +59,7 @@ void bracket_boundaries(Lines& l) {
 
 // The newest line's indentation against P. A wrap after a single-byte
 // character may shift the next line by one column, which is no indentation.
-// Both corrections are computed without branches: the byte lengths follow the
+// Both corrections are computed without branches (line_terms.h): the byte lengths follow the
 // text and would be guessed wrong often.
 void indent_delta(Lines& l) {
     const int32_t delta = l.n.body_column - l.p.body_column;
@@ -66,38 +69,39 @@ void indent_delta(Lines& l) {
     const bool n_starts_double = is_multibyte(l.n.first_char);
     const bool e_starts_double = is_multibyte(l.e.first_char);
     const bool after_wrap = e_ends_single | p_starts_single;
-    const bool n_shifted = after_wrap & p_ends_double & n_starts_double & (delta == -1);
-    const bool p_shifted = after_wrap & e_starts_double & (l.dp.indent_delta == 1);
-    l.dn.indent_delta = delta + static_cast<int32_t>(n_shifted);
-    l.dp.indent_delta -= static_cast<int32_t>(p_shifted);
+    const bool n_shifted = after_wrap & p_ends_double & n_starts_double & (delta == -WRAP_SHIFT);
+    const bool p_shifted = after_wrap & e_starts_double & (l.dp.indent_delta == WRAP_SHIFT);
+    l.dn.indent_delta = delta + WRAP_SHIFT * static_cast<int32_t>(n_shifted);
+    l.dp.indent_delta -= WRAP_SHIFT * static_cast<int32_t>(p_shifted);
 }
 
 // P stands out by its right edge: longer than E, and ending without the
 // closing punctuation that E has.
 int32_t closing_test(const Lines& l) {
-    return at_least_two(right_edge(l.p) > right_edge(l.e) + 6, has_closing_end(l.e),
+    return at_least_two(right_edge(l.p) > right_edge(l.e) + EDGE_MARGIN, has_closing_end(l.e),
                         !has_closing_end(l.p));
 }
 
 bool edges_differ(const ParseResult& a, const ParseResult& b) {
-    return right_edge(a) > right_edge(b) + 6 || right_edge(b) > right_edge(a) + 6;
+    return right_edge(a) > right_edge(b) + EDGE_MARGIN ||
+           right_edge(b) > right_edge(a) + EDGE_MARGIN;
 }
 
 // P begins with a list marker or a bracket group.
 int32_t score_marked_item(const Lines& l) {
     const bool p_group = starts_with_group(l.p);
-    const bool p_marked = l.p.marker_class != 0;
+    const bool p_marked = l.p.marker_class != MARKER_NONE;
     const bool n_open = l.dn.opaque_start == 0;
     const bool from_above = l.dp.kept_by_end == 1 || (starts_with_group(l.e) && p_group) ||
-                            (l.e.marker_class != 0 && p_marked) || l.dp.indent_delta != 0;
+                            (l.e.marker_class != MARKER_NONE && p_marked) || l.dp.indent_delta != 0;
     const bool from_below =
-        n_open && ((starts_with_group(l.n) && p_group) || (l.n.marker_class != 0 && p_marked) ||
-                   l.dn.indent_delta != 0);
+        n_open && ((starts_with_group(l.n) && p_group) ||
+                   (l.n.marker_class != MARKER_NONE && p_marked) || l.dn.indent_delta != 0);
     const bool at_edges =
         l.dp.kept_by_end == 0 &&
-        (edges_differ(l.e, l.p) || (n_open && right_edge(l.n) > right_edge(l.p) + 6));
+        (edges_differ(l.e, l.p) || (n_open && right_edge(l.n) > right_edge(l.p) + EDGE_MARGIN));
 
-    int32_t score = (p_group || l.p.marker_class == 3) ? 0 : 1;
+    int32_t score = (p_group || l.p.marker_class == MARKER_LABEL) ? 0 : 1;
     if (at_least_two(from_above, from_below, at_edges)) score += 1;
     return score + closing_test(l);
 }
@@ -109,16 +113,17 @@ int32_t score_quoted_item(const Lines& l) {
     if (l.dp.kept_by_end == 1 || (quote_group(l.e) == group && l.dp.indent_delta == 0) ||
         (l.dn.opaque_start == 0 && quote_group(l.n) == group && l.dn.indent_delta == 0))
         score += 1;
-    else if (l.p.quote_class == 3 && int64_t{l.p.body_column} + l.p.separator_at < l.n.body_column)
+    else if (l.p.quote_class == QUOTE_SEPARATOR &&
+             int64_t{l.p.body_column} + l.p.separator_at < l.n.body_column)
         score += 1;
     return score + closing_test(l);
 }
 
 void score_item(Lines& l) {
     l.dp.item_score = 0;
-    if ((starts_with_group(l.p) && l.dp.bracket_pair == 0) || l.p.marker_class != 0)
+    if ((starts_with_group(l.p) && l.dp.bracket_pair == 0) || l.p.marker_class != MARKER_NONE)
         l.dp.item_score = score_marked_item(l);
-    else if (l.p.quote_class != 0)
+    else if (l.p.quote_class != QUOTE_NONE)
         l.dp.item_score = score_quoted_item(l);
 }
 

@@ -1,18 +1,17 @@
-// Line features: brackets at the ends of the body, list markers, separators
-// and bracket quotes, ruled and ornamental lines. Every search starts at its
-// position and runs to the end of the line, trailing blanks included.
-#include "analysis.h"
-#include "text.h"
+// The searches of the line features (line_features.h) for the lines that
+// need them. Every search starts at its position and runs to the end of the
+// line, trailing blanks included.
+#include "line_features.h"
 
 #include <cstdint>
 
 namespace {
 
-// 1 + the byte offset of code within cls, or 0 when it is not a member. Code
-// 0 finds the class's terminator.
-int32_t class_position(CharClass cls, ClassBit usual, uint32_t code) {
-    if (!is_member(cls, usual, code)) return 0;
-    return static_cast<int32_t>(find_char(cls, code) - cls) + 1;
+// 1 + the byte offset of code within the class string, or 0 when it is not
+// a member. Code 0 finds the class's terminator.
+int32_t class_position(CharClass string, ClassBit cls, uint32_t code) {
+    if (!in_class(cls, code)) return 0;
+    return static_cast<int32_t>(find_char(string, code) - string) + 1;
 }
 
 // The code of the member of to_set at the byte position (1-based) that a
@@ -21,11 +20,11 @@ uint32_t partner_at(CharClass to_set, int32_t position) {
     return char_code(to_set + position - 1);
 }
 
-// The closing partner of an opening bracket. open_set and close_set are
+// The closing partner of an opening bracket. The two bracket classes are
 // parallel: partners start at the same byte offset.
-uint32_t matching_closer(uint32_t open_code, CharClass open_set, CharClass close_set) {
-    int32_t position = class_position(open_set, OPEN_BRACKETS_BIT, open_code);
-    return position != 0 ? partner_at(close_set, position) : 0;
+uint32_t matching_closer(uint32_t open_code) {
+    const int32_t position = class_position(DEFAULT_OPEN_BRACKETS, OPEN_BRACKETS_BIT, open_code);
+    return position != 0 ? partner_at(DEFAULT_CLOSE_BRACKETS, position) : 0;
 }
 
 // True when the character at p is the body's last character.
@@ -35,6 +34,10 @@ bool ends_body(const ParseResult* r, const char* body, const char* p) {
 
 int32_t offset_in_body(const char* body, const char* p) {
     return static_cast<int32_t>(p - body);
+}
+
+bool in_class_at(ClassBit cls, const char* p) {
+    return in_class(cls, char_code(p));
 }
 
 // The body starts with an opening bracket and ends with its partner: decide
@@ -54,152 +57,83 @@ void analyze_pair(ParseResult* r, const char* body, uint32_t open_code, uint32_t
     if (find_char(advance_chars(body, 1), open_code) != nullptr) r->enclosed = 1;
 }
 
-bool is_member_at(CharClass cls, ClassBit usual, const char* p) {
-    return is_member(cls, usual, char_code(p));
-}
-
-// Steps 4 and on of classify_quote for a separator at or before the first
-// punctuation: a quotation closes the body right after the separator.
-int32_t quote_after_separator(const Unfolder* u, const ParseResult* r, const char* body,
-                              const char* separator, const char* first_quote) {
+// The quote class of a separator at or before the first punctuation: a
+// quotation may close the body right after it.
+int32_t quote_after_separator(const ParseResult* r, const char* body, const char* separator,
+                              const char* first_quote) {
     const char* quote = first_quote == nullptr || first_quote >= separator
                             ? first_quote
-                            : find_any(separator, u->open_quotes);
-    if (quote == nullptr) return 3;
-    if (count_chars(separator, static_cast<uint32_t>(quote - separator)) > 2) return 3;
-    const char* closer =
-        find_char(quote, matching_closer(char_code(quote), u->open_brackets, u->close_brackets));
-    return closer != nullptr && ends_body(r, body, closer) ? 4 : 3;
+                            : find_any(separator, OPEN_QUOTES_BIT);
+    if (quote == nullptr) return QUOTE_SEPARATOR;
+    const uint32_t before_quote = count_chars(separator, static_cast<uint32_t>(quote - separator));
+    if (before_quote > QUOTE_MAX_AFTER_SEPARATOR) return QUOTE_SEPARATOR;
+    const char* closer = find_char(quote, matching_closer(char_code(quote)));
+    return closer != nullptr && ends_body(r, body, closer) ? QUOTE_SEPARATOR_CLOSED
+                                                           : QUOTE_SEPARATOR;
 }
 
-// A bracket quote before any punctuation: never closed (1), or its first
-// closing partner ends the body (2).
-int32_t quote_in_brackets(const Unfolder* u, const ParseResult* r, const char* body,
-                          const char* quote) {
-    if (quote == nullptr) return 0;
-    if (r->punct_at != 0 && offset_in_body(body, quote) >= r->punct_at) return 0;
-    const char* closer =
-        find_char(quote, matching_closer(char_code(quote), u->open_brackets, u->close_brackets));
-    if (closer == nullptr) return 1;
-    return ends_body(r, body, closer) ? 2 : 0;
-}
-
-// The code of the character at p as compare_chars reads it (a lone lead
-// byte reads as 0), and the bytes it takes (1 for a lone lead byte).
-uint32_t compared_code(const char* p, uint32_t& size) {
-    const unsigned char first = static_cast<unsigned char>(p[0]);
-    size = 1;
-    if (!is_lead_byte(first)) return first;
-    const unsigned char second = static_cast<unsigned char>(p[1]);
-    if (second == 0) return 0;
-    size = 2;
-    return first * 256u + second;
-}
-
-// The changes between neighbouring characters of the body.
-uint32_t count_changes(const ParseResult* r, const char* body) {
-    const char* end = body + r->body_len;
-    uint32_t changes = 0;
-    // A lead byte at the end of the line counts as one character of one
-    // byte, so the walk ends with it instead of standing still.
-    uint32_t size = 0;
-    uint32_t code = compared_code(body, size);
-    for (const char* next = body + size; next < end; next += size) {
-        const uint32_t next_code = compared_code(next, size);
-        if (next_code != code) ++changes;
-        code = next_code;
-    }
-    return changes;
+// The quote class of a bracket quote before any punctuation: never closed,
+// or closed by a partner that ends the body.
+int32_t quote_in_brackets(const ParseResult* r, const char* body, const char* quote) {
+    if (quote == nullptr) return QUOTE_NONE;
+    if (r->punct_at != 0 && offset_in_body(body, quote) >= r->punct_at) return QUOTE_NONE;
+    const char* closer = find_char(quote, matching_closer(char_code(quote)));
+    if (closer == nullptr) return QUOTE_OPEN;
+    return ends_body(r, body, closer) ? QUOTE_CLOSED : QUOTE_NONE;
 }
 
 } // namespace
 
-void analyze_brackets(ParseResult* r, const char* body, CharClass open_set, CharClass close_set) {
-    uint32_t first = char_code(r->first_char);
-    uint32_t last = char_code(r->last_char);
-    r->open_bracket_pos = class_position(open_set, OPEN_BRACKETS_BIT, first);
-    r->close_bracket_pos = class_position(close_set, CLOSE_BRACKETS_BIT, last);
-    r->first_close_at = 0;
-    r->last_open_at = 0;
-    r->enclosed = 0;
-
+void find_bracket_groups(ParseResult* r, const char* body) {
+    const uint32_t first = char_code(r->first_char);
+    const uint32_t last = char_code(r->last_char);
+    r->open_bracket_pos = class_position(DEFAULT_OPEN_BRACKETS, OPEN_BRACKETS_BIT, first);
+    r->close_bracket_pos = class_position(DEFAULT_CLOSE_BRACKETS, CLOSE_BRACKETS_BIT, last);
     if (r->open_bracket_pos != 0 && r->open_bracket_pos == r->close_bracket_pos) {
         analyze_pair(r, body, first, last);
         return;
     }
     if (r->open_bracket_pos != 0) {
-        const char* closer = find_char(body, partner_at(close_set, r->open_bracket_pos));
+        const char* closer =
+            find_char(body, partner_at(DEFAULT_CLOSE_BRACKETS, r->open_bracket_pos));
         if (closer != nullptr) r->first_close_at = offset_in_body(body, closer);
     }
     if (r->close_bracket_pos != 0) {
-        const char* opener = find_char(body, partner_at(open_set, r->close_bracket_pos));
+        const char* opener =
+            find_char(body, partner_at(DEFAULT_OPEN_BRACKETS, r->close_bracket_pos));
         if (opener != nullptr) r->last_open_at = offset_in_body(body, opener);
     }
 }
 
-void classify_marker(const Unfolder* u, ParseResult* r, const char* body) {
-    uint32_t before = 0;
-    if (r->punct_at > 0) {
-        // Counting stops after three characters: only up to two matter.
-        const uint32_t three = char_bytes(body, 3);
-        const uint32_t counted = static_cast<uint32_t>(r->punct_at);
-        before = count_chars(body, counted < three ? counted : three);
+int32_t classify_numbered(const char* body, const char* punct, uint32_t before_punct) {
+    if (skip_any(body, DIGITS_BIT) == punct) {
+        // Digits and punctuation: a number when a digit (or the line end,
+        // code 0) follows, a numbered item otherwise.
+        const bool number = in_class_at(DIGITS_BIT, advance_chars(punct, 1));
+        return number ? MARKER_LABEL : MARKER_NUMBERED;
     }
-    classify_marker(u, r, body, before);
+    if (before_punct == LABEL_PREFIX && in_class_at(LABEL_TERMINATORS_BIT, punct))
+        return MARKER_LABEL;
+    return MARKER_NONE;
 }
 
-void classify_marker(const Unfolder* u, ParseResult* r, const char* body, uint32_t before) {
-    r->marker_class = 0;
-    if (is_member(u->symbol_marks, SYMBOL_MARKS_BIT, char_code(r->first_char))) {
-        r->marker_class = 1;
-        return;
-    }
-    if (r->punct_at <= 0 || before > 2) return;
-    const char* punct = body + r->punct_at;
-    if (skip_any(body, u->digits) == punct) {
-        // One or two digits and punctuation: a number when a digit (or the
-        // line end, code 0) follows, a numbered item otherwise.
-        r->marker_class = is_member_at(u->digits, DIGITS_BIT, advance_chars(punct, 1)) ? 3 : 2;
-        return;
-    }
-    if (before == 1 && is_member_at(u->label_terminators, LABEL_TERMINATORS_BIT, punct))
-        r->marker_class = 3;
-}
-
-void classify_quote(const Unfolder* u, ParseResult* r, const char* body) {
-    classify_quote(u, r, body,
-                   QuoteMarks{find_any(body, u->separators), find_any(body, u->open_quotes)});
-}
-
-void classify_quote(const Unfolder* u, ParseResult* r, const char* body, const QuoteMarks& marks) {
+void find_separator_and_quote(ParseResult* r, const char* body, const LineMarks& marks) {
     const char* separator = marks.separator;
     r->separator_at = separator != nullptr ? offset_in_body(body, separator) : -1;
-    r->separator_pos = separator != nullptr
-                           ? class_position(u->separators, SEPARATORS_BIT, char_code(separator))
-                           : 0;
-
-    r->quote_class = 0;
+    r->separator_pos = separator != nullptr ? class_position(DEFAULT_SEPARATORS, SEPARATORS_BIT,
+                                                             char_code(separator))
+                                            : 0;
+    r->quote_class = QUOTE_NONE;
     if (r->open_bracket_pos != 0) return;
     if (separator != nullptr && r->punct_at >= r->separator_at) {
-        r->quote_class = quote_after_separator(u, r, body, separator, marks.quote);
+        r->quote_class = quote_after_separator(r, body, separator, marks.open_quote);
     } else {
-        r->quote_class = quote_in_brackets(u, r, body, marks.quote);
+        r->quote_class = quote_in_brackets(r, body, marks.open_quote);
     }
 }
 
-void detect_ornament(const Unfolder* u, ParseResult* r, const char* body) {
-    detect_ornament(u, r, body, count_changes(r, body));
-}
-
-void detect_ornament(const Unfolder* u, ParseResult* r, const char* body, uint32_t body_changes) {
-    r->ornamental = 0;
-    if ((r->body_chars > 3 && r->marker_class == 1) || r->open_bracket_pos != 0) {
-        if (compare_text(r->first_char, r->last_char) == 0) {
-            r->ornamental = 1;
-        } else if (is_member(u->symbol_marks, SYMBOL_MARKS_BIT, char_code(r->last_char)) &&
-                   is_member_at(u->symbol_marks, SYMBOL_MARKS_BIT, advance_chars(body, 1))) {
-            r->ornamental = 1;
-        }
-    }
-    if (repeats_itself(r->body_chars, body_changes)) r->ornamental = 1;
+bool ends_alike(const ParseResult* r, const char* body) {
+    if (compare_text(r->first_char, r->last_char) == 0) return true;
+    return in_class(SYMBOL_MARKS_BIT, char_code(r->last_char)) &&
+           in_class_at(SYMBOL_MARKS_BIT, advance_chars(body, 1));
 }

@@ -2,6 +2,7 @@
 // the line about to be decided, and lines that look complete.
 #include "line_terms.h"
 #include "rules.h"
+#include "thresholds.h"
 
 namespace {
 
@@ -12,7 +13,7 @@ struct Window {
 };
 
 bool was_joined(const DecisionRecord& d) {
-    return (d.verdict & VERDICT_JOIN_BIT) != 0;
+    return (d.verdict & ZEMRAK_VERDICT_JOIN_BIT) != 0;
 }
 
 bool is_decided(const DecisionRecord& d) {
@@ -26,22 +27,22 @@ bool alike_items(const Window& w, int k) {
            same_marking(*w.line[3], *w.line[k]);
 }
 
-// An item score above 1 confirms line 3 as an item start; a scored line one
+// An item score above ITEM_SCORE_ALONE confirms line 3 as an item start; a scored line one
 // or two lines before it that looks alike confirms both.
 void confirm_items(Window& w) {
     DecisionRecord& d1 = *w.d[1];
     DecisionRecord& d2 = *w.d[2];
     DecisionRecord& d3 = *w.d[3];
     if (d3.item_score == 0) return;
-    if (d3.item_score > 1) d3.item_start = 1;
+    if (d3.item_score > ITEM_SCORE_ALONE) d3.item_start = ITEM_START_SCORED;
     if (is_decided(d3)) return;
     if (d2.item_score != 0 && alike_items(w, 2)) {
-        d3.item_start = 2;
-        d2.item_start = 2;
+        d3.item_start = ITEM_START_PAIRED;
+        d2.item_start = ITEM_START_PAIRED;
     }
     if (!is_decided(d2) && d1.item_score != 0 && alike_items(w, 1)) {
-        d3.item_start = 2;
-        d1.item_start = 2;
+        d3.item_start = ITEM_START_PAIRED;
+        d1.item_start = ITEM_START_PAIRED;
     }
 }
 
@@ -60,14 +61,14 @@ void outdent_after_pair(Window& w) {
     const ParseResult& l0 = *w.line[0];
     const ParseResult& l1 = *w.line[1];
     const ParseResult& l2 = *w.line[2];
-    if (right_edge(l0) > right_edge(l1) + 6) {
+    if (right_edge(l0) > right_edge(l1) + EDGE_MARGIN) {
         w.d[2]->structural = 1;
         return;
     }
     const bool m1 = has_closing_end(l0);
     const bool m2 = !has_closing_end(l1);
-    const bool m3 =
-        (!is_decided(*w.d[3]) && right_edge(l1) <= right_edge(l2) + 6) || has_closing_end(l2);
+    const bool m3 = (!is_decided(*w.d[3]) && right_edge(l1) <= right_edge(l2) + EDGE_MARGIN) ||
+                    has_closing_end(l2);
     if (at_least_two(m1, m2, m3))
         w.d[1]->structural = 1;
     else
@@ -81,11 +82,12 @@ void indentation_cases(Window& w) {
     DecisionRecord& d2 = *w.d[2];
     if (d1.indent_delta > 0 && d0.kept_by_start == 0) {
         d1.structural = 1;
-    } else if (d0.item_start != 0 && w.line[0]->marker_class != 0) {
+    } else if (d0.item_start != 0 && w.line[0]->marker_class != MARKER_NONE) {
         // A hanging item body: deeper after the marked line, then back out.
-        if (d1.indent_delta >= 8 && d2.indent_delta <= -6)
+        if (d1.indent_delta >= HANGING_INDENT && d2.indent_delta <= -HANGING_OUTDENT)
             d2.structural = 1;
-        else if (right_edge(*w.line[0]) > right_edge(*w.line[1]) + 6 && d2.indent_delta != 0)
+        else if (right_edge(*w.line[0]) > right_edge(*w.line[1]) + EDGE_MARGIN &&
+                 d2.indent_delta != 0)
             d1.structural = 1;
     } else if (d1.indent_delta == 0 && d2.indent_delta < 0) {
         outdent_after_pair(w);
@@ -126,12 +128,13 @@ void complete_lines(Window& w) {
     if (is_decided(*w.d[2])) {
         if (w.d[2]->first_line == 1 && d0.first_line == 1) return;
         if (early_stop(w)) return;
-        if (right_edge(l1) > right_edge(l0) + 6) w.d[1]->prev_complete = 1;
+        if (right_edge(l1) > right_edge(l0) + EDGE_MARGIN) w.d[1]->prev_complete = 1;
         return;
     }
     if (early_stop(w)) return;
-    if (right_edge(l1) > right_edge(l0) + 6) w.d[1]->prev_complete = 1;
-    if (right_edge(l0) > right_edge(l1) + 6 && !quoted_at_column0(l2)) w.d[2]->prev_complete = 1;
+    if (right_edge(l1) > right_edge(l0) + EDGE_MARGIN) w.d[1]->prev_complete = 1;
+    if (right_edge(l0) > right_edge(l1) + EDGE_MARGIN && !quoted_at_column0(l2))
+        w.d[2]->prev_complete = 1;
     if (has_closing_end(l0) && has_closing_end(l1) && has_closing_end(l2)) {
         w.d[1]->prev_complete = 1;
         w.d[2]->prev_complete = 1;

@@ -2,11 +2,12 @@
 // breaks, and so do the breaks into and out of such a run.
 #include "line_terms.h"
 #include "rules.h"
+#include "thresholds.h"
 
 namespace {
 
 bool is_wide(const ParseResult& r) {
-    return r.body_width > 6;
+    return r.body_width > PLAIN_MIN_WIDTH;
 }
 
 } // namespace
@@ -19,7 +20,7 @@ void plain_rules(Unfolder* u) {
     DecisionRecord& dp = newest_decision(u, 1);
     DecisionRecord& dn = newest_decision(u, 0);
     // Which lines are plain and wide follows the text: the findings are
-    // raised without branches on it.
+    // raised without branches on it (line_terms.h).
     const bool e_plain = is_plain(e);
     const bool p_plain = is_plain(p);
     const bool n_plain = is_plain(n);
@@ -38,8 +39,8 @@ void plain_rules(Unfolder* u) {
     raise_if(dn.plain_run, pair);
     raise_if(dp.plain_run, pair);
     // Two wide plain lines around an unmarked P of any kind.
-    const bool around =
-        open & (dp.first_line != 1) & (dp.structural != 1) & (p.marker_class == 0) & e_plain;
+    const bool around = open & (dp.first_line != 1) & (dp.structural != 1) &
+                        (p.marker_class == MARKER_NONE) & e_plain;
     raise_if(dn.plain_run, around);
     raise_if(dp.plain_run, around);
     raise_if(de.plain_run, around);

@@ -6,14 +6,6 @@
 
 #include <cstdint>
 
-// Verdict codes, in the order of precedence in which decide_verdict picks them.
-constexpr int32_t VERDICT_HARD = 0;
-constexpr int32_t VERDICT_PLAIN = 1;
-constexpr int32_t VERDICT_COMPLETE = 2;
-constexpr int32_t VERDICT_STRUCTURE = 3;
-constexpr int32_t VERDICT_JOIN = 7;
-constexpr int32_t VERDICT_JOIN_BIT = 4;
-
 struct ParseResult {
     int32_t lead_len;          // bytes of leading blanks
     int32_t body_len;          // bytes of the body; -1: the slot holds no line yet
@@ -29,17 +21,17 @@ struct ParseResult {
     int32_t enclosed;          // the body is one bracket group
     int32_t first_is_digit;
     int32_t last_is_digit;
-    int32_t marker_class;      // list-marker class 0..3
+    int32_t marker_class; // list-marker class, a MARKER_ code (thresholds.h)
     int32_t last_is_punct;
     int32_t first_is_quote;
-    int32_t ornamental;        // a ruled or ornamental line
-    int32_t quote_class;       // quote and separator class 0..4
-    int32_t punct_at;          // offset of the first punctuation after the first character, or 0
-    int32_t separator_at;      // offset of the first separator, or -1
-    int32_t separator_pos;     // 1 + offset of that separator in separators, or 0
-    int32_t invalid;           // the line holds a byte judged invalid
-    char first_char[8];        // the body's first character, NUL-terminated
-    char last_char[8];         // the body's last counted character, NUL-terminated
+    int32_t ornamental;    // a ruled or ornamental line
+    int32_t quote_class;   // quote and separator class, a QUOTE_ code (thresholds.h)
+    int32_t punct_at;      // offset of the first punctuation after the first character, or 0
+    int32_t separator_at;  // offset of the first separator, or -1
+    int32_t separator_pos; // 1 + offset of that separator in separators, or 0
+    int32_t invalid;       // the line holds a byte judged invalid
+    char first_char[8];    // the body's first character, NUL-terminated
+    char last_char[8];     // the body's last counted character, NUL-terminated
 };
 
 struct DecisionRecord {
@@ -51,12 +43,12 @@ struct DecisionRecord {
     int32_t bracket_pair;  // a bracket group ends before and starts after the break
     int32_t split_number;  // a number cut in two
     int32_t item_score;    // evidence that the line begins an item, 0..3
-    int32_t item_start;    // confirmed item start, 0..2
+    int32_t item_start;    // confirmed item start: 0 or an ITEM_START_ code (thresholds.h)
     int32_t kept_by_start; // kept because of how this line starts
     int32_t kept_by_end;   // kept because of how the previous line ends
     int32_t opaque_start;  // this line's start says nothing about the previous item
     int32_t indent_delta;  // body_column change, after the one-column tolerance
-    int32_t verdict;       // the verdict given for this break
+    int32_t verdict;       // the verdict given for this break, a ZEMRAK_VERDICT_ code
 };
 
 #endif

@@ -7,6 +7,7 @@
 
 #include "byte_class.h"
 #include "char_classes.h"
+#include "class_masks.h"
 
 #include <cstdint>
 
@@ -24,12 +25,41 @@ inline int32_t byte_type(int32_t byte, int32_t previous) {
     return -1;
 }
 
-// The code of the character at p: lead * 256 + second for a lead byte, the
-// byte otherwise; 0 at the NUL; lead * 256 at a lead byte before the NUL.
+// One character read from a NUL-terminated string: its code and its bytes.
+struct SjisChar {
+    uint32_t code; // lead * 256 + second, or the byte; 0 at the NUL
+    uint32_t size; // 2, or 1; 1 at the NUL too
+};
+
+// The character at p. A lead byte before the NUL (a lone lead byte) reads as
+// one byte of code lead * 256, which is in no class: every reader of the
+// kernel treats it so, and it can only be the last character of a line.
+inline SjisChar read_char(const char* p) {
+    const uint32_t first = static_cast<unsigned char>(p[0]);
+    if (!is_lead_byte(static_cast<unsigned char>(first))) return SjisChar{first, 1};
+    const uint32_t second = static_cast<unsigned char>(p[1]);
+    return SjisChar{first * 256u + second, second != 0 ? 2u : 1u};
+}
+
+// read_char for text that ends in two NULs, such as the scratch copy of a
+// line: a lone lead byte reads as lead * 256 in two bytes, the second NUL
+// included, so the size needs no test of the byte after a lead byte. Speed:
+// the line analysis's walk runs 18M fewer of its 524M instructions with it
+// (callgrind, zemrak_bench_stages BM_LineAnalysis).
+inline SjisChar read_padded_char(const char* p) {
+    const uint32_t first = static_cast<unsigned char>(p[0]);
+    if (!is_lead_byte(static_cast<unsigned char>(first))) return SjisChar{first, 1};
+    return SjisChar{first * 256u + static_cast<unsigned char>(p[1]), 2};
+}
+
+// The code of the character at p, as read_char reads it.
 inline uint32_t char_code(const char* p) {
-    unsigned char first = static_cast<unsigned char>(p[0]);
-    if (!is_lead_byte(first)) return first;
-    return first * 256u + static_cast<unsigned char>(p[1]);
+    return read_char(p).code;
+}
+
+// A lead byte right before the NUL.
+inline bool is_lone_lead(uint32_t code, uint32_t size) {
+    return (code > 0xFF) & (size == 1);
 }
 
 // The first character of s with the given code, or null. Code 0 finds the
@@ -39,24 +69,19 @@ const char* find_char(const char* s, uint32_t code);
 // Bytes taken by the first n characters of s.
 uint32_t char_bytes(const char* s, uint32_t n);
 
-// Appends up to n characters of src to dest (a dangling lead byte at the end
-// of dest is overwritten) and returns dest. The caller provides the room.
-char* append_chars(char* dest, const char* src, uint32_t n);
-
 // Whole characters in the first n bytes of s.
 uint32_t count_chars(const char* s, uint32_t n);
-
-// Compares up to n characters: -1, 0 or 1.
-int32_t compare_chars(const char* a, const char* b, uint32_t n);
 
 // s advanced by n characters; null for a null s.
 const char* advance_chars(const char* s, uint32_t n);
 
-// The first character of s that is a member of cls, or null.
-const char* find_any(const char* s, CharClass cls);
+// The first character of s that is a member of the class, or null. A lone
+// lead byte ends the search.
+const char* find_any(const char* s, ClassBit cls);
 
-// The first character of s that is not a member of cls, or null.
-const char* skip_any(const char* s, CharClass cls);
+// The first character of s that is not a member of the class (a lone lead
+// byte is none), or null at the NUL.
+const char* skip_any(const char* s, ClassBit cls);
 
 // 0 when equal, else the difference of the first differing bytes.
 inline int32_t compare_text(const char* a, const char* b) {
@@ -67,14 +92,6 @@ inline int32_t compare_text(const char* a, const char* b) {
         ++pb;
     }
     return static_cast<int32_t>(*pa) - static_cast<int32_t>(*pb);
-}
-
-// Bytes before the NUL.
-inline uint32_t byte_length(const char* s) {
-    const char* p = s;
-    while (*p != 0)
-        ++p;
-    return static_cast<uint32_t>(p - s);
 }
 
 // Non-zero for the control bytes 0x00-0x1F and 0x7F.
@@ -90,83 +107,6 @@ inline bool is_invalid_code(uint32_t code) {
     if (code <= 0xFF) return byte_type(static_cast<int32_t>(code), 0) == -1;
     const uint32_t second = code & 0xFF;
     return second == 0 || byte_type(static_cast<int32_t>(second), 1) == -1;
-}
-
-// For every character code, its membership in the ten default classes (bit i
-// for DEFAULT_CLASSES[i]), INVALID_CODE_BIT for is_invalid_code and
-// TAB_BYTE_BIT for the codes with a tab byte (9 and every lead * 256 + 9).
-// Built when the library loads by reading each class string with the
-// byte-class table exactly as find_char reads it, so a lookup answers as the
-// scan of the string does (code 0, the terminator, is in every class). Codes
-// sharing a high byte form a row; rows that are alike are stored once, so the
-// few rows the text touches stay in the first-level cache.
-struct ClassMasks {
-    uint8_t row_of[256];     // the row of the codes high * 256 .. high * 256 + 255
-    uint16_t rows[256][256]; // the distinct rows, by low byte; the first row_count used
-    uint32_t row_count;
-    uint16_t of(uint32_t code) const { return rows[row_of[(code >> 8) & 0xFF]][code & 0xFF]; }
-};
-enum ClassBit : uint16_t {
-    OPEN_BRACKETS_BIT = 1 << 0,
-    CLOSE_BRACKETS_BIT = 1 << 1,
-    SYMBOL_MARKS_BIT = 1 << 2,
-    PUNCTUATION_BIT = 1 << 3,
-    BLANKS_BIT = 1 << 4,
-    DIGITS_BIT = 1 << 5,
-    QUOTE_MARKS_BIT = 1 << 6,
-    SEPARATORS_BIT = 1 << 7,
-    OPEN_QUOTES_BIT = 1 << 8,
-    LABEL_TERMINATORS_BIT = 1 << 9,
-    INVALID_CODE_BIT = 1 << 10,
-    TAB_BYTE_BIT = 1 << 11,
-};
-extern ClassMasks default_class_masks;
-
-// Fills masks from the default class strings and the current byte-class
-// table. Run again whenever that table changes.
-void build_class_masks(ClassMasks& masks);
-
-// The ten default class strings, in the order of their bits in ClassMasks.
-extern const CharClass DEFAULT_CLASSES[10];
-
-// The bit of a default class string in ClassMasks (found by address), 0 for
-// any other string.
-inline uint16_t class_bit(CharClass cls) {
-    for (unsigned i = 0; i < 10; ++i) {
-        if (cls == DEFAULT_CLASSES[i]) return static_cast<uint16_t>(1u << i);
-    }
-    return 0;
-}
-
-// Membership in one class: a table lookup for a default class, a scan of the
-// class string for any other.
-class ClassLookup {
-  public:
-    explicit ClassLookup(CharClass cls) : cls_(cls), bit_(class_bit(cls)) {}
-    bool has(uint32_t code) const {
-        if (bit_ == 0) return find_char(cls_, code) != nullptr;
-        return code <= 0xFFFF && (default_class_masks.of(code) & bit_) != 0;
-    }
-
-  private:
-    CharClass cls_;
-    uint16_t bit_;
-};
-
-// True when code is a member of cls: as find_char over the class string finds it.
-inline bool is_member(CharClass cls, uint32_t code) {
-    return ClassLookup(cls).has(code);
-}
-
-// is_member for a class that is usually the default one with the given bit
-// (a handle's class; usual is one of the ten class bits): one address
-// comparison instead of class_bit's search.
-inline bool is_member(CharClass cls, ClassBit usual, uint32_t code) {
-    unsigned index = 0;
-    while ((usual >> index) != 1)
-        ++index;
-    if (cls != DEFAULT_CLASSES[index]) return is_member(cls, code);
-    return code <= 0xFFFF && (default_class_masks.of(code) & usual) != 0;
 }
 
 #endif

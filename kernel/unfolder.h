@@ -1,4 +1,7 @@
-// The per-handle record behind every exported call.
+// The per-handle record behind every exported call. Its option fields keep
+// their defaults for the life of the handle: no call changes them. The class
+// fields hold the default class strings, which the kernel reads through the
+// class tables (class_masks.h) rather than through these fields.
 #ifndef ZEMRAK_UNFOLDER_H
 #define ZEMRAK_UNFOLDER_H
 
@@ -29,7 +32,9 @@ struct Unfolder {
     zemrak_release_fn release;
 };
 
-constexpr int32_t DEFAULT_WINDOW_SIZE = 5;
+// The window always has five slots: the passes address its slots by fixed
+// position.
+constexpr int32_t WINDOW_SIZE = 5;
 constexpr int32_t DEFAULT_TAB_WIDTH = 8;
 
 // Slot access from the newest end: newest(u, 0) is the newest line.

@@ -1,10 +1,16 @@
 #!/usr/bin/env bash
 # Builds the release packages and checks them:
 #   zemrak-2.1-win32.zip  in the 32-bit Windows tree  (target win32-zip)
-#   zemrak_2.1_<arch>.deb in the Linux tree           (target package)
 #   zemrak-2.1.tar.gz     in the Linux tree           (target package_source)
+#   the Debian packages libzemrak2, libzemrak-dev and zemrak-unfold (with
+#   the source package zemrak), built by dpkg-buildpackage from the source
+#   archive unpacked in BUILD-ROOT/debian, where they are left: nothing is
+#   written outside BUILD-ROOT, and the checkout stays as it was.
 # Each package is checked (tests/packaging/check_*.sh), and each check is
 # shown to catch the faults it is there for (tests/packaging/check_faults.sh).
+# The Debian packages also go through lintian, and are installed on this
+# machine with dpkg -i (as root; CI runs so), tested with their autopkgtests
+# and purged (check_installed.sh).
 #
 # scripts/test.sh sources this file and calls `packages` after its build
 # steps: the trees BUILD-ROOT/win32 and BUILD-ROOT/native are then built,
@@ -53,6 +59,23 @@ _packages_built() {
   return 1
 }
 
+# _packages_debian TGZ: unpacks the source archive into a fresh
+# BUILD-ROOT/debian and builds the source and binary packages there with
+# dpkg-buildpackage, which writes them beside the unpacked tree; a failure
+# counts as a failed check.
+_packages_debian() {
+  rm -rf "$debian"
+  mkdir -p "$debian/zemrak-$version"
+  if tar -xzf "$1" -C "$debian/zemrak-$version" --strip-components=1 &&
+    (cd "$debian/zemrak-$version" && dpkg-buildpackage -us -uc -j"$parallel") >"$debian.log" 2>&1; then
+    return 0
+  fi
+  tail -n 40 "$debian.log"
+  echo "-- packages: building the Debian packages FAILED (see $debian.log)"
+  failed=$((failed + 1))
+  return 1
+}
+
 # packages: uses root, build_root and jobs when the caller set them.
 packages() {
   local top=${root:-$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)}
@@ -65,23 +88,29 @@ packages() {
   : >"$log"
 
   echo "== packages: building and checking in $builds"
-  local release zip deb tgz
+  local release version zip tgz debian changes
   release=$(sed -n 's/^project(zemrak VERSION \([0-9]*\.[0-9]*\).*/\1/p' "$top/CMakeLists.txt")
+  version=$(dpkg-parsechangelog -l "$top/debian/changelog" -S Version)
   zip="$builds/win32/zemrak-$release-win32.zip"
-  deb="$builds/native/zemrak_${release}_$(dpkg --print-architecture).deb"
   tgz="$builds/native/zemrak-$release.tar.gz"
+  debian="$builds/debian"
+  changes="$debian/zemrak_${version}_$(dpkg --print-architecture).changes"
 
   if _packages_built "the zip" win32 win32-zip; then
     _packages_run "zip contents" sh "$checks/check_zip.sh" "$zip" "$checks/data/win32-zip.txt" "$top"
     _packages_run "zip check sees its faults" sh "$checks/check_faults.sh" zip "$zip" "$top"
   fi
-  if _packages_built "the .deb" native package; then
-    _packages_run ".deb contents and installed filter" sh "$checks/check_deb.sh" "$deb" "$top"
-    _packages_run ".deb check sees its faults" sh "$checks/check_faults.sh" deb "$deb" "$top"
-  fi
   if _packages_built "the source archive" native package_source; then
     _packages_run "source archive contents and build" env ZEMRAK_JOBS="$parallel" sh "$checks/check_source.sh" "$tgz" "$top"
     _packages_run "source check sees its faults" sh "$checks/check_faults.sh" source "$tgz" "$top"
+    if _packages_debian "$tgz"; then
+      _packages_run "lintian on the Debian packages" sh "$checks/check_lintian.sh" "$changes"
+      _packages_run "lintian check sees its faults" sh "$checks/check_faults.sh" lintian "$debian" "$top"
+      _packages_run "Debian packages' fields, files and symbols" sh "$checks/check_debian.sh" "$debian" "$top"
+      _packages_run "Debian check sees its faults" sh "$checks/check_faults.sh" debian "$debian" "$top"
+      _packages_run "Debian packages installed, tested and purged" sh "$checks/check_installed.sh" "$debian" "$top"
+      _packages_run "installed check sees its faults" sh "$checks/check_faults.sh" installed "$debian" "$top"
+    fi
   fi
 
   local summary="$passed passed, $failed failed"
@@ -95,8 +124,8 @@ packages() {
     return 1
   fi
   echo "-- packages: $zip"
-  echo "-- packages: $deb"
   echo "-- packages: $tgz"
+  echo "-- packages: $changes"
 }
 
 if [ "${BASH_SOURCE[0]}" = "$0" ]; then

@@ -1,5 +1,6 @@
 # Debian packages and the locale that building and testing zemrak need
-# (emacs-nox, neomutt, aerc and tmux run the tests in real mail clients).
+# (debhelper and lintian build and check the Debian packages; emacs-nox,
+# neomutt, aerc and tmux run the tests in real mail clients).
 # Source this file and call install_prerequisites, or run it as a script.
 # Installs only what is missing; runs apt-get update only when it must install.
 
@@ -8,6 +9,7 @@ ZEMRAK_PACKAGES=(
   g++-mingw-w64-i686 g++-mingw-w64-x86-64 wine64
   locales clang libclang-rt-dev
   zip unzip dpkg-dev file
+  build-essential debhelper lintian
   emacs-nox neomutt aerc tmux
 )
 

@@ -3,13 +3,18 @@
 #   native  the Linux build (libzemrak.so, zemrak-unfold) and its tests
 #   win64   the x86_64 Windows build, its test programs run under Wine
 #   win32   the i686 Windows build (the shipped DLLs): export/import checks
-#   packages the release zip, .deb and source archive, built and checked
-#            (packaging/ci.sh)
+#   identical the benchmark build's output and verdicts on the mail corpus
+#            against bench/identical.sha256 (bench/check_identical.sh), when
+#            the corpus is there (../shared/corpus beside the checkout, or
+#            ZEMRAK_BENCH_CORPUS)
+#   packages the release zip, the source archive and the Debian packages,
+#            built and checked (packaging/ci.sh)
 # Installs missing Debian packages first. Prints one closing line per step
 # and exits non-zero if anything failed.
 #
 # Environment: ZEMRAK_BUILD_ROOT (build trees, default build-test/ in the
-# checkout), ZEMRAK_JOBS (parallel jobs, default 2).
+# checkout), ZEMRAK_JOBS (parallel jobs, default 2), ZEMRAK_BENCH_CORPUS (the
+# benchmark corpus, default ../shared/corpus/bench-mail.sjis.gz).
 set -uo pipefail
 
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
@@ -94,6 +99,26 @@ step_win64() {
   return $status
 }
 
+# Every output byte and verdict on the benchmark corpus as recorded; skipped
+# without the corpus, which is not part of the checkout.
+step_identical() {
+  local corpus=${ZEMRAK_BENCH_CORPUS:-$root/../shared/corpus/bench-mail.sjis.gz}
+  if [ ! -f "$corpus" ]; then
+    echo "== identical: no benchmark corpus at $corpus, skipped"
+    return 0
+  fi
+  build identical -DZEMRAK_BUILD_BENCH=ON -DZEMRAK_BUILD_TESTS=OFF \
+    -DZEMRAK_BENCH_CORPUS="$corpus" || return 1
+  echo "== identical: checking"
+  if bash "$root/bench/check_identical.sh" "$build_root/identical"; then
+    note identical "every output and verdict as recorded"
+  else
+    note identical "output or verdicts differ from bench/identical.sha256"
+    failures=$((failures + 1))
+    return 1
+  fi
+}
+
 step_win32() {
   build win32 -DCMAKE_TOOLCHAIN_FILE="$root/cmake/toolchain-mingw-i686.cmake" &&
     run_ctest win32 -j"$jobs"
@@ -120,7 +145,7 @@ main() {
     exit 1
   }
   local step
-  for step in native win64 win32 checked; do
+  for step in native win64 win32 identical checked; do
     "step_$step"
   done
   packages

@@ -43,6 +43,21 @@ TEST(KernelHeap, ALargerRequestGetsANewBlock) {
     kernel_heap_release(large);
 }
 
+// A block beyond the limit is not kept, even over a smaller kept one, which
+// stays kept.
+TEST(KernelHeap, KeepsNoBlockBeyondTheLimit) {
+    void* small = filled(16);
+    ASSERT_NE(small, nullptr);
+    kernel_heap_release(small);
+    void* huge = filled(kernel_heap_kept_limit + 1);
+    ASSERT_NE(huge, nullptr);
+    ASSERT_NE(huge, small);
+    kernel_heap_release(huge);
+    void* again = filled(16);
+    EXPECT_EQ(again, small);
+    kernel_heap_release(again);
+}
+
 TEST(KernelHeap, TakesHugeBlocksNullAndNegativeSizes) {
     void* huge = filled(kernel_heap_kept_limit + 1);
     ASSERT_NE(huge, nullptr);

@@ -1,6 +1,7 @@
 // The ten default character classes: their members byte for byte, and the
 // relations between them that the line analysis relies on.
 #include "char_classes.h"
+#include "reference_analysis.h"
 #include "text.h"
 
 #include <gtest/gtest.h>
@@ -79,7 +80,7 @@ std::vector<uint32_t> members(CharClass cls) {
 
 TEST(DefaultClasses, HoldTheirMembersInOrder) {
     for (const auto& c : all_classes()) {
-        EXPECT_EQ(byte_length(c.cls), c.bytes) << c.name;
+        EXPECT_EQ(reference::byte_length(c.cls), c.bytes) << c.name;
         EXPECT_EQ(members(c.cls), c.codes) << c.name;
         EXPECT_EQ(count_chars(c.cls, 0xFFFFFFFFu), c.codes.size()) << c.name;
     }
@@ -180,9 +181,9 @@ TEST(DefaultClasses, SharedMembers) {
     };
     for (const auto& c : cases)
         for (CharClass cls : c.classes)
-            EXPECT_TRUE(is_member(cls, c.code)) << std::hex << c.code;
+            EXPECT_TRUE(reference::is_member(cls, c.code)) << std::hex << c.code;
     for (uint32_t code : members(DEFAULT_LABEL_TERMINATORS))
-        EXPECT_TRUE(is_member(DEFAULT_PUNCTUATION, code)) << std::hex << code;
+        EXPECT_TRUE(reference::is_member(DEFAULT_PUNCTUATION, code)) << std::hex << code;
 }
 
 } // namespace

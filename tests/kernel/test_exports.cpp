@@ -132,19 +132,6 @@ TEST_F(Exports, EndConfigStartsEverySlotEmpty) {
     zemrak_close(u);
 }
 
-TEST_F(Exports, EndConfigRaisesATabWidthBelowOne) {
-    const struct {
-        int32_t before, after;
-    } cases[] = {{0, 1}, {-5, 1}, {INT32_MIN, 1}, {1, 1}, {3, 3}, {8, 8}};
-    for (const auto& c : cases) {
-        Unfolder* u = open();
-        u->tab_width = c.before;
-        zemrak_end_config(u);
-        EXPECT_EQ(u->tab_width, c.after) << c.before;
-        zemrak_close(u);
-    }
-}
-
 TEST_F(Exports, SecondEndConfigChangesNothing) {
     Unfolder* u = open();
     ASSERT_EQ(zemrak_end_config(u), 4);

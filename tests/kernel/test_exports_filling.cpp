@@ -32,7 +32,7 @@ TEST_F(Exports, FirstLineIsMarkedAndMovesDownTheWindow) {
     ASSERT_EQ(zemrak_preread(u, "first line", 10), 3);
     DecisionRecord* first = u->decisions[4];
     EXPECT_EQ(first->first_line, 1);
-    EXPECT_EQ(first->verdict, VERDICT_HARD);
+    EXPECT_EQ(first->verdict, ZEMRAK_VERDICT_HARD);
 
     ASSERT_EQ(zemrak_preread(u, "second line", 11), 2);
     EXPECT_EQ(u->decisions[3], first);
@@ -46,7 +46,7 @@ TEST_F(Exports, FirstLineIsMarkedAndMovesDownTheWindow) {
     zemrak_decision(u, "fifth", 5);
     EXPECT_EQ(u->decisions[0], first);
     EXPECT_EQ(first->first_line, 1);
-    EXPECT_EQ(first->verdict, VERDICT_HARD);
+    EXPECT_EQ(first->verdict, ZEMRAK_VERDICT_HARD);
     zemrak_close(u);
 }
 

@@ -15,27 +15,46 @@ namespace {
 using rules_test::decision_fields;
 using rules_test::field_value;
 
-struct SlotRule {
-    int32_t slot;
-    std::set<std::string> may_change;
+// Which pass writes which fields in which slots: the table next to the
+// passes in rules.h, row for row.
+struct PassWrites {
+    const char* pass;
+    int32_t first_slot;
+    int32_t last_slot;
+    std::set<std::string> fields;
 };
 
-// Slot 4 is compared with the all-zero record that the rotation leaves there.
-const SlotRule kLife[] = {
-    {4,
+const PassWrites PASS_WRITES[] = {
+    {"zemrak_preread", 4, 4, {"first_line", "verdict"}},
+    {"edge_rules",
+     4,
+     4,
      {"first_line", "kept_by_end", "kept_by_start", "opaque_start", "repeated_mark", "split_number",
-      "bracket_pair", "indent_delta", "plain_run"}},
-    {3,
-     {"kept_by_end", "kept_by_start", "opaque_start", "structural", "indent_delta", "item_score",
-      "plain_run", "item_start", "prev_complete"}},
-    {2, {"plain_run", "item_start", "kept_by_start", "structural", "prev_complete"}},
-    {1, {"item_start", "kept_by_start", "structural", "prev_complete", "verdict"}},
-    {0, {"prev_complete"}},
+      "bracket_pair"}},
+    {"item_rules", 4, 4, {"first_line", "indent_delta"}},
+    {"item_rules",
+     3,
+     3,
+     {"kept_by_end", "kept_by_start", "opaque_start", "structural", "indent_delta", "item_score"}},
+    {"plain_rules", 2, 4, {"plain_run"}},
+    {"paragraph_rules", 1, 3, {"item_start", "kept_by_start", "structural", "prev_complete"}},
+    {"paragraph_rules", 0, 0, {"prev_complete"}},
+    {"decide_verdict", 1, 1, {"verdict"}},
 };
+
+// The fields some pass may write in a slot.
+std::set<std::string> writable_in(int32_t slot) {
+    std::set<std::string> fields;
+    for (const PassWrites& row : PASS_WRITES) {
+        if (row.first_slot <= slot && slot <= row.last_slot)
+            fields.insert(row.fields.begin(), row.fields.end());
+    }
+    return fields;
+}
 
 // Findings that only ever rise, except prev_complete in slot 0.
-const std::set<std::string> kRising = {"first_line",    "structural",  "plain_run", "prev_complete",
-                                       "kept_by_start", "kept_by_end", "item_start"};
+const std::set<std::string> RISING = {"first_line",    "structural",  "plain_run", "prev_complete",
+                                      "kept_by_start", "kept_by_end", "item_start"};
 
 class LifeObserver : public rules_test::Observer {
   public:
@@ -52,8 +71,8 @@ class LifeObserver : public rules_test::Observer {
 
     void after_call(const Unfolder* u) override {
         ++call_;
-        for (const SlotRule& rule : kLife)
-            check_slot(u, rule);
+        for (int32_t slot = 0; slot < WINDOW_SIZE; ++slot)
+            check_slot(u, slot);
         // The passes write no ParseResult but the newest one.
         for (int32_t k = 0; k + 1 < u->window_size; ++k) {
             const ParseResult& now = *u->parse[k];
@@ -63,22 +82,25 @@ class LifeObserver : public rules_test::Observer {
     }
 
   private:
-    void check_slot(const Unfolder* u, const SlotRule& rule) {
-        const DecisionRecord* record = u->decisions[rule.slot];
+    // Slot 4 is compared with the all-zero record that the rotation leaves
+    // there.
+    void check_slot(const Unfolder* u, int32_t slot) {
+        const std::set<std::string> writable = writable_in(slot);
+        const DecisionRecord* record = u->decisions[slot];
         const DecisionRecord before =
-            rule.slot == u->window_size - 1 ? DecisionRecord{} : decisions_[record];
+            slot == WINDOW_SIZE - 1 ? DecisionRecord{} : decisions_[record];
         for (const auto& f : decision_fields()) {
             const int32_t was = field_value(&before, f.offset);
             const int32_t is = field_value(record, f.offset);
             if (was == is) continue;
-            EXPECT_TRUE(rule.may_change.count(f.name))
-                << where_ << " call " << call_ << ": " << f.name << " changed in slot " << rule.slot
+            EXPECT_TRUE(writable.count(f.name))
+                << where_ << " call " << call_ << ": " << f.name << " changed in slot " << slot
                 << " from " << was << " to " << is;
-            if (kRising.count(f.name) && rule.slot != 0) {
-                EXPECT_GT(is, was) << where_ << " call " << call_ << ": " << f.name
-                                   << " fell in slot " << rule.slot;
+            if (RISING.count(f.name) && slot != 0) {
+                EXPECT_GT(is, was)
+                    << where_ << " call " << call_ << ": " << f.name << " fell in slot " << slot;
             }
-            if (rule.slot == 0) {
+            if (slot == 0) {
                 EXPECT_EQ(is, 0) << where_ << " call " << call_ << ": slot 0 sets " << f.name;
             }
         }

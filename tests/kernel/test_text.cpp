@@ -1,6 +1,7 @@
 // The double-byte text primitives at their edges: NUL, a lone lead byte
 // before the NUL, null strings and unsigned counts.
 #include "char_classes.h"
+#include "reference_analysis.h"
 #include "text.h"
 
 #include <gtest/gtest.h>
@@ -143,7 +144,7 @@ TEST(AppendChars, AppendsWholeCharacters) {
         std::memcpy(buffer, c.dest.c_str(), c.dest.size() + 1);
         char before[16];
         std::memcpy(before, buffer, sizeof buffer);
-        EXPECT_EQ(append_chars(buffer, c.src, c.n), buffer) << c.name;
+        EXPECT_EQ(reference::append_chars(buffer, c.src, c.n), buffer) << c.name;
         EXPECT_EQ(std::string(buffer), c.expected) << c.name;
         for (size_t i = c.expected.size() + 1; i < sizeof buffer; ++i)
             EXPECT_EQ(buffer[i], before[i]) << c.name << ": byte " << i << " written";
@@ -152,7 +153,7 @@ TEST(AppendChars, AppendsWholeCharacters) {
 
 TEST(AppendChars, ZeroCountLeavesEvenTheTerminatorAlone) {
     char buffer[4] = {'#', '#', '#', '#'};
-    append_chars(buffer, "a", 0);
+    reference::append_chars(buffer, "a", 0);
     EXPECT_EQ(buffer[0], '#');
 }
 
@@ -179,13 +180,14 @@ TEST(CompareChars, ComparesCodesAsUnsigned) {
         {"\x82", "\x82\xA0", 1, -1}, // lone lead byte against the full character
     };
     for (const auto& c : cases)
-        EXPECT_EQ(compare_chars(c.a, c.b, c.n), c.expected) << c.a << " / " << c.b << " n " << c.n;
+        EXPECT_EQ(reference::compare_chars(c.a, c.b, c.n), c.expected)
+            << c.a << " / " << c.b << " n " << c.n;
 }
 
 struct ScanCase {
     const char* name;
     const char* text;
-    CharClass cls;
+    ClassBit cls;
     std::ptrdiff_t expected; // byte offset, -1 for null
 };
 
@@ -194,15 +196,15 @@ TEST(FindAny, FindsTheFirstMember) {
         {"ideographic comma",
          "abc\x81\x41"
          "def",
-         DEFAULT_PUNCTUATION, 3},
-        {"no member", "abc", DEFAULT_PUNCTUATION, -1},
-        {"empty", "", DEFAULT_PUNCTUATION, -1},
-        {"first character", ",x", DEFAULT_PUNCTUATION, 0},
-        {"stops at a lone lead byte", "ab\x81", DEFAULT_PUNCTUATION, -1},
+         PUNCTUATION_BIT, 3},
+        {"no member", "abc", PUNCTUATION_BIT, -1},
+        {"empty", "", PUNCTUATION_BIT, -1},
+        {"first character", ",x", PUNCTUATION_BIT, 0},
+        {"stops at a lone lead byte", "ab\x81", PUNCTUATION_BIT, -1},
         // 0x81 0x5B is no member even though 0x5B '[' is one.
-        {"second byte is not a character", "\x81\x5B", DEFAULT_OPEN_BRACKETS, -1},
-        {"double-byte member", "x\x81\x75", DEFAULT_OPEN_BRACKETS, 1},
-        {"half-width katakana member", "\x82\xA0\xA2", DEFAULT_OPEN_BRACKETS, 2},
+        {"second byte is not a character", "\x81\x5B", OPEN_BRACKETS_BIT, -1},
+        {"double-byte member", "x\x81\x75", OPEN_BRACKETS_BIT, 1},
+        {"half-width katakana member", "\x82\xA0\xA2", OPEN_BRACKETS_BIT, 2},
     };
     for (const auto& c : cases)
         EXPECT_EQ(offset(c.text, find_any(c.text, c.cls)), c.expected) << c.name;
@@ -210,29 +212,31 @@ TEST(FindAny, FindsTheFirstMember) {
 
 TEST(SkipAny, FindsTheFirstNonMember) {
     const ScanCase cases[] = {
-        {"blanks then a letter", "  \x81\x40x", DEFAULT_BLANKS, 4},
-        {"only blanks", "   ", DEFAULT_BLANKS, -1},
-        {"empty", "", DEFAULT_BLANKS, -1},
-        {"tab is a blank", "\t\tz", DEFAULT_BLANKS, 2},
-        {"first character", "x ", DEFAULT_BLANKS, 0},
-        {"lone lead byte is returned", "  \x81", DEFAULT_BLANKS, 2},
-        {"double-byte non-member", " \x82\xA0", DEFAULT_BLANKS, 1},
+        {"blanks then a letter", "  \x81\x40x", BLANKS_BIT, 4},
+        {"only blanks", "   ", BLANKS_BIT, -1},
+        {"empty", "", BLANKS_BIT, -1},
+        {"tab is a blank", "\t\tz", BLANKS_BIT, 2},
+        {"first character", "x ", BLANKS_BIT, 0},
+        {"lone lead byte is returned", "  \x81", BLANKS_BIT, 2},
+        {"double-byte non-member", " \x82\xA0", BLANKS_BIT, 1},
         {"digits",
          "12\x82\x4F"
          "a",
-         DEFAULT_DIGITS, 4},
+         DIGITS_BIT, 4},
     };
     for (const auto& c : cases)
         EXPECT_EQ(offset(c.text, skip_any(c.text, c.cls)), c.expected) << c.name;
 }
 
+// The reference scans of a class string (reference_analysis.h), which the
+// class tables are checked against.
 TEST(ClassMembership, LeadByteAtTheEndOfAClassMatchesNothing) {
     const char cls[] = "a\x82";
     const char text[] = "a\x82\xA0";
-    EXPECT_EQ(find_any(text + 1, cls), nullptr);
-    EXPECT_EQ(skip_any(text, cls), text + 1);
-    EXPECT_FALSE(is_member(cls, 0x8200));
-    EXPECT_TRUE(is_member(cls, 0));
+    EXPECT_EQ(reference::find_any(text + 1, cls), nullptr);
+    EXPECT_EQ(reference::skip_any(text, cls), text + 1);
+    EXPECT_FALSE(reference::is_member(cls, 0x8200));
+    EXPECT_TRUE(reference::is_member(cls, 0));
 }
 
 struct CompareTextCase {
@@ -250,13 +254,6 @@ TEST(CompareText, ReturnsTheByteDifference) {
     };
     for (const auto& c : cases)
         EXPECT_EQ(compare_text(c.a, c.b), c.expected) << c.a << " / " << c.b;
-}
-
-TEST(ByteLength, CountsBytesBeforeTheNul) {
-    EXPECT_EQ(byte_length(""), 0u);
-    EXPECT_EQ(byte_length("a"), 1u);
-    EXPECT_EQ(byte_length("\x82\xA0"), 2u);
-    EXPECT_EQ(byte_length("\x82"), 1u);
 }
 
 TEST(IsControl, FlagsControlBytesOnly) {

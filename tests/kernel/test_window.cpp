@@ -91,15 +91,15 @@ struct VerdictCase {
 
 TEST_F(Window, VerdictNamesTheFirstReasonInPrecedence) {
     const VerdictCase cases[] = {
-        {"no reason", 0, 0, 0, 0, VERDICT_JOIN},
-        {"first line alone", 1, 0, 0, 0, VERDICT_HARD},
-        {"first line beats all", 1, 1, 1, 1, VERDICT_HARD},
-        {"structure alone", 0, 1, 0, 0, VERDICT_STRUCTURE},
-        {"structure beats plain", 0, 1, 1, 0, VERDICT_STRUCTURE},
-        {"structure beats complete", 0, 1, 0, 1, VERDICT_STRUCTURE},
-        {"plain alone", 0, 0, 1, 0, VERDICT_PLAIN},
-        {"plain beats complete", 0, 0, 1, 1, VERDICT_PLAIN},
-        {"complete alone", 0, 0, 0, 1, VERDICT_COMPLETE},
+        {"no reason", 0, 0, 0, 0, ZEMRAK_VERDICT_JOIN},
+        {"first line alone", 1, 0, 0, 0, ZEMRAK_VERDICT_HARD},
+        {"first line beats all", 1, 1, 1, 1, ZEMRAK_VERDICT_HARD},
+        {"structure alone", 0, 1, 0, 0, ZEMRAK_VERDICT_STRUCTURE},
+        {"structure beats plain", 0, 1, 1, 0, ZEMRAK_VERDICT_STRUCTURE},
+        {"structure beats complete", 0, 1, 0, 1, ZEMRAK_VERDICT_STRUCTURE},
+        {"plain alone", 0, 0, 1, 0, ZEMRAK_VERDICT_PLAIN},
+        {"plain beats complete", 0, 0, 1, 1, ZEMRAK_VERDICT_PLAIN},
+        {"complete alone", 0, 0, 0, 1, ZEMRAK_VERDICT_COMPLETE},
     };
     for (const auto& c : cases) {
         DecisionRecord& record = *u->decisions[1];
@@ -126,7 +126,7 @@ TEST_F(Window, FieldsThatFeedOnlyTheRulesStillJoin) {
         for (int32_t value : {1, 2, 3, -4}) {
             *u->decisions[1] = DecisionRecord{};
             u->decisions[1]->*field = value;
-            EXPECT_EQ(decide_verdict(u), VERDICT_JOIN);
+            EXPECT_EQ(decide_verdict(u), ZEMRAK_VERDICT_JOIN);
         }
     }
 }
@@ -136,22 +136,23 @@ TEST_F(Window, VerdictReadsOnlySlotOne) {
         u->decisions[slot]->first_line = 1;
         u->decisions[slot]->structural = 1;
     }
-    EXPECT_EQ(decide_verdict(u), VERDICT_JOIN);
-    EXPECT_EQ(u->decisions[1]->verdict, VERDICT_JOIN);
+    EXPECT_EQ(decide_verdict(u), ZEMRAK_VERDICT_JOIN);
+    EXPECT_EQ(u->decisions[1]->verdict, ZEMRAK_VERDICT_JOIN);
     EXPECT_EQ(u->decisions[0]->verdict, 0);
     EXPECT_EQ(u->decisions[2]->verdict, 0);
 }
 
 TEST(VerdictCodes, OnlyJoinCarriesTheJoinBit) {
-    EXPECT_EQ(VERDICT_JOIN_BIT, ZEMRAK_VERDICT_JOIN_BIT);
-    const int32_t codes[] = {VERDICT_HARD, VERDICT_PLAIN, VERDICT_COMPLETE, VERDICT_STRUCTURE,
-                             VERDICT_JOIN};
+    EXPECT_EQ(ZEMRAK_VERDICT_JOIN_BIT, ZEMRAK_VERDICT_JOIN_BIT);
+    const int32_t codes[] = {ZEMRAK_VERDICT_HARD, ZEMRAK_VERDICT_PLAIN, ZEMRAK_VERDICT_COMPLETE,
+                             ZEMRAK_VERDICT_STRUCTURE, ZEMRAK_VERDICT_JOIN};
     const int32_t public_codes[] = {ZEMRAK_VERDICT_HARD, ZEMRAK_VERDICT_PLAIN,
                                     ZEMRAK_VERDICT_COMPLETE, ZEMRAK_VERDICT_STRUCTURE,
                                     ZEMRAK_VERDICT_JOIN};
     for (int i = 0; i < 5; ++i) {
         EXPECT_EQ(codes[i], public_codes[i]);
-        EXPECT_EQ((codes[i] & VERDICT_JOIN_BIT) != 0, codes[i] == VERDICT_JOIN) << codes[i];
+        EXPECT_EQ((codes[i] & ZEMRAK_VERDICT_JOIN_BIT) != 0, codes[i] == ZEMRAK_VERDICT_JOIN)
+            << codes[i];
     }
 }
 

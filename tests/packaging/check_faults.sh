@@ -1,15 +1,16 @@
 #!/bin/sh
-# check_faults.sh zip|deb|source PACKAGE SOURCE-ROOT
+# check_faults.sh zip|debian|lintian|installed|source PACKAGE SOURCE-ROOT
 #
 # Shows that the package checks see the faults they are there for. Each case
 # of data/faults-<kind>.txt unpacks a good PACKAGE, damages it, packs it
 # again and expects the kind's check to give the case's message (and to
 # fail, except for the undamaged case, which must pass). Exits 1 if any case
-# goes otherwise.
+# goes otherwise. For debian, lintian and installed, PACKAGE is the folder
+# holding the Debian packages, each unpacked into a folder named after it.
 set -u
 
 if [ $# -ne 3 ]; then
-  echo "usage: $0 zip|deb|source PACKAGE SOURCE-ROOT" >&2
+  echo "usage: $0 zip|debian|lintian|installed|source PACKAGE SOURCE-ROOT" >&2
   exit 2
 fi
 kind=$1
@@ -33,14 +34,25 @@ zip)
   pack() { (cd "$work/case" && cmake -E tar cf "$1" --format=zip -- *); }
   check() { sh "$here/check_zip.sh" "$1" "$here/data/win32-zip.txt" "$root"; }
   ;;
-deb)
+debian | lintian | installed)
   name=$(basename "$package")
   unpack() {
-    dpkg-deb --raw-extract "$package" "$work/case/root"
-    echo "$work/case/root"
+    for deb in "$package"/libzemrak2_*.deb "$package"/libzemrak-dev_*.deb "$package"/zemrak-unfold_*.deb; do
+      dpkg-deb --raw-extract "$deb" "$work/case/$(dpkg-deb --field "$deb" Package)"
+    done
+    echo "$work/case"
   }
-  pack() { dpkg-deb --root-owner-group --build "$work/case/root" "$1" >/dev/null; }
-  check() { sh "$here/check_deb.sh" "$1" "$root"; }
+  pack() {
+    mkdir -p "$1"
+    for folder in "$work/case"/*/; do
+      dpkg-deb --root-owner-group --build "$folder" "$1" >/dev/null
+    done
+  }
+  case $kind in
+  debian) check() { sh "$here/check_debian.sh" "$1" "$root"; } ;;
+  lintian) check() { sh "$here/check_lintian.sh" "$1"/*.deb; } ;;
+  installed) check() { sh "$here/check_installed.sh" "$1" "$root"; } ;;
+  esac
   ;;
 source)
   name=$(basename "$package")

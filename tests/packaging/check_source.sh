@@ -6,7 +6,8 @@
 # - it holds every file that git tracks in SOURCE-ROOT (when that is a git
 #   work tree), and nothing from .git or from build trees;
 # - unless --no-build is given, the unpacked sources build zemrak-unfold,
-#   which then joins the sample message as its tests expect.
+#   which then joins the sample message with the plug-ins' rules as its
+#   tests expect.
 # Prints one line per fault and exits 1 if there is any.
 set -u
 
@@ -55,7 +56,7 @@ if [ "$build" != --no-build ] && [ $status -eq 0 ]; then
     cmake --build "$work/build" -j"$jobs" --target zemrak-unfold; } >"$work/build.log" 2>&1; then
     tail -n 30 "$work/build.log"
     fault "the unpacked sources do not build zemrak-unfold"
-  elif ! "$work/build/cli/zemrak-unfold" --mail <"$root/samples/mail.utf8.txt" |
+  elif ! "$work/build/cli/zemrak-unfold" --rules=plugin --mail <"$root/samples/mail.utf8.txt" |
     cmp -s - "$root/tests/cli/data/mail.joined.txt"; then
     fault "zemrak-unfold built from it joins samples/mail.utf8.txt otherwise than tests/cli/data/mail.joined.txt"
   fi

@@ -3,6 +3,8 @@
 #ifndef ZEMRAK_TESTS_TEXT_ESSENCE_H
 #define ZEMRAK_TESTS_TEXT_ESSENCE_H
 
+#include "cp932_text.h"
+
 #include <string>
 
 // The text with line ends, blanks (space, tab, ideographic space) and joiners
@@ -10,9 +12,6 @@
 // lead bytes. A lead byte before a line end stands alone, so the same rule
 // reads input and output alike.
 inline std::string essence(const std::string& text) {
-    auto is_lead = [](unsigned char b) {
-        return (b >= 0x81 && b <= 0x9F) || (b >= 0xE0 && b <= 0xFC);
-    };
     std::string out;
     for (size_t i = 0; i < text.size();) {
         const unsigned char b = static_cast<unsigned char>(text[i]);
@@ -21,13 +20,14 @@ inline std::string essence(const std::string& text) {
             continue;
         }
         const bool pair =
-            is_lead(b) && i + 1 < text.size() && text[i + 1] != '\n' && text[i + 1] != '\r';
+            is_cp932_lead(b) && i + 1 < text.size() && text[i + 1] != '\n' && text[i + 1] != '\r';
         if (!pair) {
             out += text[i++];
             continue;
         }
-        const unsigned char second = static_cast<unsigned char>(text[i + 1]);
-        if (!(b == 0x81 && (second == 0x40 || second == 0x5D))) out.append(text, i, 2);
+        const bool blank_or_joiner = text.compare(i, 2, ZEMRAK_SJIS_IDEOGRAPHIC_SPACE) == 0 ||
+                                     text.compare(i, 2, ZEMRAK_SJIS_JOINER) == 0;
+        if (!blank_or_joiner) out.append(text, i, 2);
         i += 2;
     }
     return out;
