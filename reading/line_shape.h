@@ -55,11 +55,19 @@ class LineShaper {
     bool decode(const char* line, uint32_t length);
     void find_quote(LineShape& s);
     void measure_line(LineShape& s, uint32_t content, uint32_t body, uint32_t end);
+    void measure_sums(LineShape& s, uint32_t content, uint32_t body, uint32_t end);
+    void measure_tabs(LineShape& s, uint32_t content, uint32_t body, uint32_t end);
+    uint32_t bytes_of(uint32_t from, uint32_t to) const; // of the characters [from, to)
     bool is_ruled(uint32_t from, uint32_t end);
 
     std::vector<uint16_t> codes_; // the characters, chars_ of them
     uint32_t chars_ = 0;
-    std::vector<uint32_t> offsets_; // byte offset of each character, and the end
+    // What decode summed over the line.
+    struct Sums {
+        Lengths lengths;
+        uint32_t bars, longest_ascii_run;
+        bool tabs, controls;
+    } sums_{};
     std::vector<std::pair<uint16_t, uint32_t>> counts_; // is_ruled's scratch
 };
 

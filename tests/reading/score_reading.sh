@@ -4,7 +4,7 @@
 # Exit 77 (skipped) when the corpus is not there.
 python=$1 corpus=$2 set=$3 program=$4
 # The least F1, and the most hard breaks joined, per thousand hard breaks.
-min_f1=0.84
+min_f1=0.845
 max_hard_per_mille=7
 if [ ! -f "$corpus/score.py" ] || [ ! -d "$corpus/$set" ]; then
     echo "skipped: no labelled mail at $corpus/$set (set ZEMRAK_LABELLED_CORPUS)"
