@@ -39,7 +39,7 @@ uint16_t Cp932Forms::look_up(Table& table, uint32_t index, const char* bytes, si
     }
     uint16_t& code = table.codes[index];
     if (code != 0) return code;
-    code = no_form;
+    code = NO_FORM;
     if (table.cd == no_cd) return code;
     char in[4];
     for (size_t i = 0; i < length; ++i)
@@ -60,8 +60,8 @@ uint16_t Cp932Forms::look_up(Table& table, uint32_t index, const char* bytes, si
 }
 
 uint16_t Cp932Forms::look_up_unicode(uint32_t code_point) {
-    if (code_point < 0x80 || code_point > 0xFFFF) return no_form;
-    if (code_point >= 0xD800 && code_point <= 0xDFFF) return no_form;
+    if (code_point < 0x80 || code_point > 0xFFFF) return NO_FORM;
+    if (code_point >= 0xD800 && code_point <= 0xDFFF) return NO_FORM;
     char bytes[3];
     size_t n = utf8_bytes(code_point, bytes);
     return look_up(unicode_, code_point, bytes, n);
@@ -72,7 +72,7 @@ uint16_t Cp932Forms::of_euc(const uint8_t* bytes, uint32_t length) {
     if (length == 3 && bytes[0] == 0x8F)
         return look_up(euc_0212_, static_cast<uint32_t>(bytes[1] << 8 | bytes[2]), text, 3);
     if (length == 2) return look_up(euc_, static_cast<uint32_t>(bytes[0] << 8 | bytes[1]), text, 2);
-    return no_form;
+    return NO_FORM;
 }
 
 uint16_t Cp932Forms::of_jisx0213(const uint8_t* bytes, uint32_t length) {
@@ -81,7 +81,7 @@ uint16_t Cp932Forms::of_jisx0213(const uint8_t* bytes, uint32_t length) {
         return look_up(jisx0213_2_, static_cast<uint32_t>(bytes[1] << 8 | bytes[2]), text, 3);
     if (length == 2)
         return look_up(jisx0213_, static_cast<uint32_t>(bytes[0] << 8 | bytes[1]), text, 2);
-    return no_form;
+    return NO_FORM;
 }
 
 bool convert_text(const std::string& text, const char* from, const char* to, std::string& out) {

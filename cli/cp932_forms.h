@@ -11,8 +11,8 @@
 class Cp932Forms {
   public:
     // A CP932 character: code below 0x100 for one byte, else lead * 256 +
-    // second byte; no_form when the character has no CP932 form.
-    static constexpr uint16_t no_form = 0xFFFF;
+    // second byte; NO_FORM when the character has no CP932 form.
+    static constexpr uint16_t NO_FORM = 0xFFFF;
 
     Cp932Forms() = default;
     ~Cp932Forms();

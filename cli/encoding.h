@@ -17,7 +17,7 @@ std::optional<Encoding> parse_encoding(const std::string& name);
 const char* encoding_label(Encoding encoding);
 
 // Bytes of the input that detection looks at.
-constexpr size_t detection_prefix = 64 * 1024;
+constexpr size_t DETECTION_PREFIX = 64 * 1024;
 
 // Guesses the encoding of a text from its first bytes: ISO-2022-JP when it has
 // designation escapes and no byte above 0x7F; UTF-8 when it is valid UTF-8

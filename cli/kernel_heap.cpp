@@ -36,7 +36,7 @@ void* ZEMRAK_CALLBACK kernel_heap_alloc(int32_t size) {
 void ZEMRAK_CALLBACK kernel_heap_release(void* block) {
     if (block == nullptr) return;
     Header* header = header_of(block);
-    if (header->size <= kernel_heap_kept_limit && (kept == nullptr || kept->size < header->size)) {
+    if (header->size <= KERNEL_HEAP_KEPT_LIMIT && (kept == nullptr || kept->size < header->size)) {
         std::free(kept);
         kept = header;
         return;

@@ -14,10 +14,10 @@
 void* ZEMRAK_CALLBACK kernel_heap_alloc(int32_t size);
 
 // Gives back a block from kernel_heap_alloc (null is ignored). Only a block
-// of at most kernel_heap_kept_limit bytes is kept, so a single long line
+// of at most KERNEL_HEAP_KEPT_LIMIT bytes is kept, so a single long line
 // does not hold its memory to the end.
 void ZEMRAK_CALLBACK kernel_heap_release(void* block);
 
-constexpr int32_t kernel_heap_kept_limit = 1 << 20;
+constexpr int32_t KERNEL_HEAP_KEPT_LIMIT = 1 << 20;
 
 #endif

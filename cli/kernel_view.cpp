@@ -73,7 +73,7 @@ uint32_t double_byte_run(const uint8_t* bytes, uint32_t length,
     // Code points not looked up yet (0) are left to the caller too.
     while (const uint32_t value = three_byte_code_point(bytes + i, length - i)) {
         const uint16_t code = value < cache.size ? cache.codes[value] : 0;
-        if (code < 0x100 || code == Cp932Forms::no_form || code == 0x8140) break;
+        if (code < 0x100 || code == Cp932Forms::NO_FORM || code == 0x8140) break;
         p[0] = static_cast<char>(code >> 8);
         p[1] = static_cast<char>(code & 0xFF);
         p += 2;
@@ -85,8 +85,8 @@ uint32_t double_byte_run(const uint8_t* bytes, uint32_t length,
 } // namespace
 
 LineDecoder::Unit LineDecoder::from_code(uint32_t length, uint16_t code) {
-    if (code == Cp932Forms::no_form)
-        return {length, 2, {neutral_character[0], neutral_character[1]}};
+    if (code == Cp932Forms::NO_FORM)
+        return {length, 2, {NEUTRAL_CHARACTER[0], NEUTRAL_CHARACTER[1]}};
     if (code < 0x100) return {length, 1, {static_cast<char>(code), 0}};
     return {length, 2, {static_cast<char>(code >> 8), static_cast<char>(code & 0xFF)}};
 }
@@ -98,7 +98,7 @@ LineDecoder::Unit LineDecoder::utf8_unit(const uint8_t* bytes, uint32_t length) 
                          : n == 2 ? utf8_code_point<2>(bytes, length)
                          : n == 4 ? utf8_code_point<4>(bytes, length)
                                   : -1;
-    if (code_point < 0) return {1, 1, {undecodable_byte, 0}};
+    if (code_point < 0) return {1, 1, {UNDECODABLE_BYTE, 0}};
     if (code_point == 0xFEFF) return {n, 0, {0, 0}}; // byte order mark
     return from_code(n, forms_.of_unicode(static_cast<uint32_t>(code_point)));
 }
@@ -117,7 +117,7 @@ LineDecoder::Unit LineDecoder::euc_unit(const uint8_t* bytes, uint32_t length) {
         n = 2;
         ok = length >= 2 && in_range(bytes[1], 0xA1, 0xFE);
     }
-    if (!ok) return {1, 1, {undecodable_byte, 0}};
+    if (!ok) return {1, 1, {UNDECODABLE_BYTE, 0}};
     return from_code(n, forms_.of_euc(bytes, n));
 }
 
@@ -125,16 +125,16 @@ LineDecoder::Unit LineDecoder::iso_unit(const uint8_t* bytes, uint32_t length, I
     uint8_t b = bytes[0];
     uint32_t escape = match_designation(reinterpret_cast<const char*>(bytes), length, state);
     if (escape > 0) return {escape, 0, {0, 0}};
-    if (b >= 0x80) return {1, 1, {undecodable_byte, 0}};
+    if (b >= 0x80) return {1, 1, {UNDECODABLE_BYTE, 0}};
     // Controls and the space are the same bytes in every state.
     if (b <= 0x20 || b == 0x7F || state == IsoSet::ascii || state == IsoSet::roman)
         return {1, 1, {static_cast<char>(b), 0}};
     if (state == IsoSet::kana) {
-        if (b > 0x5F) return {1, 1, {undecodable_byte, 0}};
+        if (b > 0x5F) return {1, 1, {UNDECODABLE_BYTE, 0}};
         uint8_t euc[2] = {0x8E, static_cast<uint8_t>(b | 0x80)};
         return from_code(1, forms_.of_euc(euc, 2));
     }
-    if (length < 2 || !in_range(bytes[1], 0x21, 0x7E)) return {1, 1, {undecodable_byte, 0}};
+    if (length < 2 || !in_range(bytes[1], 0x21, 0x7E)) return {1, 1, {UNDECODABLE_BYTE, 0}};
     // A double-byte character is looked up in its EUC form.
     uint8_t row = static_cast<uint8_t>(b | 0x80), cell = static_cast<uint8_t>(bytes[1] | 0x80);
     uint8_t plane1[2] = {row, cell}, plane2[3] = {0x8F, row, cell};

@@ -18,8 +18,8 @@
 #include <cstdint>
 #include <string>
 
-constexpr char neutral_character[] = "\x88\x9F";
-constexpr char undecodable_byte = '\xFF';
+constexpr char NEUTRAL_CHARACTER[] = "\x88\x9F";
+constexpr char UNDECODABLE_BYTE = '\xFF';
 
 // A place in the original line and the shift state there.
 struct LinePlace {

@@ -13,11 +13,11 @@
 
 // No mail program folds lines anywhere near this long; longer lines are read
 // in pieces.
-constexpr size_t long_line_bound = 1 << 20;
+constexpr size_t LONG_LINE_BOUND = 1 << 20;
 
 class LineReader {
   public:
-    explicit LineReader(int fd, size_t capacity = 64 * 1024, size_t line_bound = long_line_bound);
+    explicit LineReader(int fd, size_t capacity = 64 * 1024, size_t line_bound = LONG_LINE_BOUND);
 
     // A line handed out stays readable while the next lines - 1 lines are
     // read and handed out (1, the default: until the next call of next()).

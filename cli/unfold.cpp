@@ -66,7 +66,7 @@ struct Slot {
     bool read(LineReader& reader) {
         size_t size = 0;
         if (!reader.next(line, size, ended)) return false;
-        static_assert(long_line_bound < UINT32_MAX, "a line's bytes fit a 32-bit length");
+        static_assert(LONG_LINE_BOUND < UINT32_MAX, "a line's bytes fit a 32-bit length");
         length = static_cast<uint32_t>(size);
         cut = reader.cut();
         return true;
@@ -345,7 +345,7 @@ void unfold_text(int fd, OutputStream& out, const UnfoldSettings& settings, Unfo
     LineReader reader(fd);
     result.encoding = settings.encoding;
     if (result.encoding == Encoding::auto_detect) {
-        size_t n = reader.peek(detection_prefix);
+        size_t n = reader.peek(DETECTION_PREFIX);
         result.encoding = detect_encoding(reader.buffered(), n);
     }
     std::vector<JoinerRun> joiner;

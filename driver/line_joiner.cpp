@@ -17,7 +17,7 @@ uint32_t kernel_length(size_t length) {
 }
 
 // The sink takes pieces of at most this many bytes.
-constexpr size_t largest_piece = UINT32_MAX;
+constexpr size_t LARGEST_PIECE = UINT32_MAX;
 
 } // namespace
 
@@ -102,7 +102,7 @@ void LineJoiner::advance(LineView line) {
 
 void LineJoiner::write(const char* bytes, size_t length) {
     while (ok_ && length > 0) {
-        const size_t piece = length < largest_piece ? length : largest_piece;
+        const size_t piece = length < LARGEST_PIECE ? length : LARGEST_PIECE;
         ok_ = sink_.write(sink_.context, bytes, static_cast<uint32_t>(piece));
         bytes += piece;
         length -= piece;

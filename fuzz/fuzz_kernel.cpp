@@ -26,9 +26,9 @@
 
 namespace {
 
-constexpr int32_t window_size = 5;
-constexpr int32_t look_ahead = window_size - 1;
-constexpr int32_t records_blocks = 1 + 2 * window_size + 2; // the handle and its window
+constexpr int32_t WINDOW_SIZE = 5;
+constexpr int32_t LOOK_AHEAD = WINDOW_SIZE - 1;
+constexpr int32_t RECORDS_BLOCKS = 1 + 2 * WINDOW_SIZE + 2; // the handle and its window
 
 [[noreturn]] void fail(const char* what) {
     std::fprintf(stderr, "kernel invariant broken: %s\n", what);
@@ -80,24 +80,24 @@ void ZEMRAK_CALLBACK scripted_release(void* block) {
 
 // The expected content of each slot: -1 for no line, else the line's length.
 struct ShadowWindow {
-    int64_t length[window_size] = {-1, -1, -1, -1, -1};
+    int64_t length[WINDOW_SIZE] = {-1, -1, -1, -1, -1};
 
     void rotate() {
         int64_t oldest = length[0];
-        for (int32_t slot = 1; slot < window_size; ++slot)
+        for (int32_t slot = 1; slot < WINDOW_SIZE; ++slot)
             length[slot - 1] = length[slot];
-        length[window_size - 1] = oldest;
+        length[WINDOW_SIZE - 1] = oldest;
     }
     int32_t empty_slots() const {
         int32_t empty = 0;
-        while (empty < window_size && length[empty] == -1)
+        while (empty < WINDOW_SIZE && length[empty] == -1)
             ++empty;
         return empty;
     }
 };
 
 void check_slots(Unfolder* u, const ShadowWindow& shadow) {
-    for (int32_t slot = 0; slot < window_size; ++slot) {
+    for (int32_t slot = 0; slot < WINDOW_SIZE; ++slot) {
         int32_t lead = zemrak_getparseresult(u, slot, ZEMRAK_FIELD_LEAD_LEN);
         int32_t body = zemrak_getparseresult(u, slot, ZEMRAK_FIELD_BODY_LEN);
         int32_t trail = zemrak_getparseresult(u, slot, ZEMRAK_FIELD_TRAIL_LEN);
@@ -154,7 +154,7 @@ struct Handles {
     Unfolder* fuzzed = nullptr;
     Unfolder* reference = nullptr; // library heap, never fails
     ShadowWindow shadow;
-    int32_t prereads_left = look_ahead;
+    int32_t prereads_left = LOOK_AHEAD;
 };
 
 // One feeding call on both handles, with every check that follows it.
@@ -183,9 +183,9 @@ void feed(Handles& h, const Line& line, bool decision) {
 
     // A line whose copy was refused still fills its slot, all body.
     h.shadow.rotate();
-    h.shadow.length[window_size - 1] = copied;
+    h.shadow.length[WINDOW_SIZE - 1] = copied;
     if (heap.last_failed) {
-        check(zemrak_getparseresult(h.fuzzed, window_size - 1, ZEMRAK_FIELD_BODY_LEN) ==
+        check(zemrak_getparseresult(h.fuzzed, WINDOW_SIZE - 1, ZEMRAK_FIELD_BODY_LEN) ==
                   static_cast<int32_t>(copied),
               "a line whose copy was refused is not all body");
     }
@@ -218,14 +218,14 @@ void run(FuzzedDataProvider& data) {
 
     zemrak_config(data.ConsumeIntegral<int32_t>(), data.ConsumeIntegral<int32_t>());
     int32_t count = zemrak_end_config(h.fuzzed);
-    check(zemrak_end_config(h.reference) == look_ahead, "the library heap gave no window");
+    check(zemrak_end_config(h.reference) == LOOK_AHEAD, "the library heap gave no window");
     if (count == 0) {
         check(heap.failures > 0 && heap.live.size() == 1, "a failed window kept a block");
     } else {
-        check(count == look_ahead, "end_config did not return the look-ahead");
-        check(heap.live.size() == records_blocks, "the window is not twelve blocks");
-        check(zemrak_end_config(h.fuzzed) == look_ahead, "a second end_config changed it");
-        check(heap.live.size() == records_blocks, "a second end_config took blocks");
+        check(count == LOOK_AHEAD, "end_config did not return the look-ahead");
+        check(heap.live.size() == RECORDS_BLOCKS, "the window is not twelve blocks");
+        check(zemrak_end_config(h.fuzzed) == LOOK_AHEAD, "a second end_config changed it");
+        check(heap.live.size() == RECORDS_BLOCKS, "a second end_config took blocks");
         check_slots(h.fuzzed, h.shadow);
 
         while (data.remaining_bytes() > 0) {
@@ -234,7 +234,7 @@ void run(FuzzedDataProvider& data) {
                 int32_t index = data.ConsumeIntegralInRange<int32_t>(-2, 7);
                 int32_t selector = data.ConsumeIntegralInRange<int32_t>(-1, 5);
                 int32_t value = zemrak_getparseresult(h.fuzzed, index, selector);
-                bool outside = index < 0 || index >= window_size || selector < 1 || selector > 3;
+                bool outside = index < 0 || index >= WINDOW_SIZE || selector < 1 || selector > 3;
                 check(!outside || value == 0, "a read outside the window gave a value");
                 break;
             }

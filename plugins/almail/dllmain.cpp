@@ -9,8 +9,8 @@ namespace {
 
 void report_load_failure() {
     char text[256];
-    wsprintfA(text, kLoadErrorFormat, kPluginName);
-    MessageBoxA(nullptr, text, kLoadErrorCaption, MB_OK | MB_ICONHAND);
+    wsprintfA(text, LOAD_ERROR_FORMAT, PLUGIN_NAME);
+    MessageBoxA(nullptr, text, LOAD_ERROR_CAPTION, MB_OK | MB_ICONHAND);
 }
 
 } // namespace

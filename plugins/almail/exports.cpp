@@ -10,11 +10,11 @@
 extern "C" {
 
 const char* WINAPI APCGetPlugName() {
-    return kPluginName;
+    return PLUGIN_NAME;
 }
 
 int WINAPI APCVersionInfo(HWND owner) {
-    return MessageBoxA(owner, kVersionText, kVersionCaption, MB_OK);
+    return MessageBoxA(owner, VERSION_TEXT, VERSION_CAPTION, MB_OK);
 }
 
 int WINAPI APCStartUp(LPARAM) {

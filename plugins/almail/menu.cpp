@@ -5,14 +5,14 @@
 #include "strings.h"
 
 namespace {
-constexpr int kCommandSubmenu = 3; // the fourth submenu
+constexpr int COMMAND_SUBMENU = 3; // the fourth submenu
 } // namespace
 
 void init_viewer_menu(HMENU menu, int code) {
-    if (code != kViewerMenuCode) return;
-    HMENU submenu = GetSubMenu(menu, kCommandSubmenu);
+    if (code != VIEWER_MENU_CODE) return;
+    HMENU submenu = GetSubMenu(menu, COMMAND_SUBMENU);
     AppendMenuA(submenu, MF_SEPARATOR, 0, nullptr);
-    AppendMenuA(submenu, MF_STRING, host_regist_callback(convert_command), kConvertCaption);
+    AppendMenuA(submenu, MF_STRING, host_regist_callback(convert_command), CONVERT_CAPTION);
     AppendMenuA(submenu, MF_STRING, host_regist_callback(display_mode_command),
-                kDisplayModeCaption);
+                DISPLAY_MODE_CAPTION);
 }

@@ -5,7 +5,7 @@
 #include <windows.h>
 
 // The menu code under which the host builds a viewer's menu.
-constexpr int kViewerMenuCode = 201;
+constexpr int VIEWER_MENU_CODE = 201;
 
 // For the viewer menu: appends a separator and the two commands, registered
 // with the host, to the menu's fourth submenu. Any other code: nothing.

@@ -6,8 +6,8 @@
 
 // Room for a Windows path and its NUL.
 struct ReloadPath {
-    static constexpr int kCapacity = 260;
-    char bytes[kCapacity];
+    static constexpr int CAPACITY = 260;
+    char bytes[CAPACITY];
 };
 
 // Fills path from the viewer's full path and the byte length of the mailbox

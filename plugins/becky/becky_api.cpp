@@ -1,6 +1,6 @@
 #include "becky_api.h"
 
-const char* const kBeckyFunctionNames[kBeckyFunctionCount] = {
+const char* const BECKY_FUNCTION_NAMES[BECKY_FUNCTION_COUNT] = {
     "BKA_GetVersion",
     "BKA_Command",
     "BKA_GetWindowHandles",
@@ -73,8 +73,8 @@ bool CBeckyAPI::InitAPI() {
 
 bool CBeckyAPI::Bind(BeckyLookup lookup, void* context) {
     bound_ = false;
-    for (std::size_t i = 0; i < kBeckyFunctionCount; ++i) {
-        functions_[i] = lookup(context, kBeckyFunctionNames[i]);
+    for (std::size_t i = 0; i < BECKY_FUNCTION_COUNT; ++i) {
+        functions_[i] = lookup(context, BECKY_FUNCTION_NAMES[i]);
         if (functions_[i] == nullptr) {
             for (FARPROC& f : functions_)
                 f = nullptr;

@@ -71,11 +71,11 @@ enum BeckyFunction : std::size_t {
     BKA_MIMEHeader_,
     BKA_SerializeRcpts_,
     BKA_Connect_,
-    kBeckyFunctionCount
+    BECKY_FUNCTION_COUNT
 };
 
 // The exported names, indexed by BeckyFunction.
-extern const char* const kBeckyFunctionNames[kBeckyFunctionCount];
+extern const char* const BECKY_FUNCTION_NAMES[BECKY_FUNCTION_COUNT];
 
 // Finds one exported function by name; null when it is missing.
 using BeckyLookup = FARPROC (*)(void* context, const char* name);
@@ -103,7 +103,7 @@ class CBeckyAPI {
   private:
     template <typename Fn> Fn function(BeckyFunction which) const;
 
-    FARPROC functions_[kBeckyFunctionCount] = {};
+    FARPROC functions_[BECKY_FUNCTION_COUNT] = {};
     bool bound_ = false;
 };
 

@@ -11,8 +11,8 @@ namespace {
 int convert_command_id;
 int auto_command_id;
 
-constexpr UINT kStateConvertActive = 1;
-constexpr UINT kStateAutoActive = 2;
+constexpr UINT STATE_CONVERT_ACTIVE = 1;
+constexpr UINT STATE_AUTO_ACTIVE = 2;
 
 int add_command(HMENU submenu, LPCSTR description, int menu_type, BeckyCommandCallback callback,
                 LPCSTR caption) {
@@ -26,19 +26,19 @@ int add_command(HMENU submenu, LPCSTR description, int menu_type, BeckyCommandCa
 } // namespace
 
 void set_up_menu(HMENU menu, int menu_type) {
-    if (menu_type != kMenuTypeMain) return;
-    HMENU submenu = GetSubMenu(menu, kCommandSubmenu);
+    if (menu_type != MENU_TYPE_MAIN) return;
+    HMENU submenu = GetSubMenu(menu, COMMAND_SUBMENU);
     AppendMenuA(submenu, MF_SEPARATOR, 0, nullptr);
     convert_command_id =
-        add_command(submenu, kConvertDescription, menu_type, convert_command, kConvertCaption);
+        add_command(submenu, CONVERT_DESCRIPTION, menu_type, convert_command, CONVERT_CAPTION);
     auto_command_id =
-        add_command(submenu, kAutoDescription, menu_type, auto_conversion_command, kAutoCaption);
+        add_command(submenu, AUTO_DESCRIPTION, menu_type, auto_conversion_command, AUTO_CAPTION);
 }
 
 UINT WINAPI command_state(HWND /*window*/, LPARAM command_id) {
     if (!auto_conversion_on()) return 0;
     const int id = LOWORD(command_id);
-    if (id == convert_command_id) return kStateConvertActive;
-    if (id == auto_command_id) return kStateAutoActive;
+    if (id == convert_command_id) return STATE_CONVERT_ACTIVE;
+    if (id == auto_command_id) return STATE_AUTO_ACTIVE;
     return 0;
 }

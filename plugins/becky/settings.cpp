@@ -7,7 +7,7 @@
 namespace {
 
 // Empty when the path could not be built: nothing is read or written then.
-char settings_path[kSettingsPathSize];
+char settings_path[SETTINGS_PATH_SIZE];
 
 // The current folder's key, or null when there is no usable settings file
 // or no current folder. A null key would make the profile functions act on
@@ -18,14 +18,14 @@ LPCSTR current_folder_key() {
 }
 
 bool switch_on(LPCSTR folder) {
-    return GetPrivateProfileIntA(kAutoSection, folder, 0, settings_path) != 0;
+    return GetPrivateProfileIntA(AUTO_SECTION, folder, 0, settings_path) != 0;
 }
 
 } // namespace
 
 void load_settings_path(HMODULE plugin) {
-    char module_path[kSettingsPathSize];
-    const DWORD length = GetModuleFileNameA(plugin, module_path, kSettingsPathSize);
+    char module_path[SETTINGS_PATH_SIZE];
+    const DWORD length = GetModuleFileNameA(plugin, module_path, SETTINGS_PATH_SIZE);
     make_settings_path(module_path, length, settings_path);
 }
 
@@ -37,6 +37,6 @@ bool auto_conversion_on() {
 void toggle_auto_conversion() {
     const LPCSTR folder = current_folder_key();
     if (folder == nullptr) return;
-    const LPCSTR value = switch_on(folder) ? kSwitchOff : kSwitchOn;
-    WritePrivateProfileStringA(kAutoSection, folder, value, settings_path);
+    const LPCSTR value = switch_on(folder) ? SWITCH_OFF : SWITCH_ON;
+    WritePrivateProfileStringA(AUTO_SECTION, folder, value, settings_path);
 }

@@ -6,8 +6,8 @@
 
 namespace {
 
-constexpr char kExtension[] = ".ini";
-constexpr uint32_t kExtensionLength = sizeof kExtension - 1;
+constexpr char EXTENSION[] = ".ini";
+constexpr uint32_t EXTENSION_LENGTH = sizeof EXTENSION - 1;
 
 bool is_separator(char c) {
     return c == '\\' || c == '/';
@@ -36,10 +36,10 @@ uint32_t extension_start(const char* module_path, uint32_t length) {
 
 bool make_settings_path(const char* module_path, uint32_t length, char* path) {
     path[0] = '\0';
-    if (length == 0 || length >= kSettingsPathSize) return false;
+    if (length == 0 || length >= SETTINGS_PATH_SIZE) return false;
     const uint32_t stem = extension_start(module_path, length);
-    if (stem + kExtensionLength + 1 > kSettingsPathSize) return false;
+    if (stem + EXTENSION_LENGTH + 1 > SETTINGS_PATH_SIZE) return false;
     std::memcpy(path, module_path, stem);
-    std::memcpy(path + stem, kExtension, kExtensionLength + 1);
+    std::memcpy(path + stem, EXTENSION, EXTENSION_LENGTH + 1);
     return true;
 }

@@ -6,7 +6,7 @@
 
 #include <cstdint>
 
-constexpr uint32_t kSettingsPathSize = 260; // bytes, the terminating NUL included
+constexpr uint32_t SETTINGS_PATH_SIZE = 260; // bytes, the terminating NUL included
 
 // Builds the settings path from module_path, the first length bytes of which
 // are the module's path in the ANSI code page (as GetModuleFileNameA gives
@@ -14,7 +14,7 @@ constexpr uint32_t kSettingsPathSize = 260; // bytes, the terminating NUL includ
 // in a directory name is no extension. A file name without one gets ".ini"
 // appended. Returns false and leaves path empty when length is 0, when the
 // module path filled its whole buffer (it may have been cut short) or when
-// the result would not fit in kSettingsPathSize bytes.
+// the result would not fit in SETTINGS_PATH_SIZE bytes.
 bool make_settings_path(const char* module_path, uint32_t length, char* path);
 
 #endif

@@ -14,7 +14,7 @@
 #include <vector>
 
 // What a message box request returns in these tests.
-constexpr int kBoxResult = 4242;
+constexpr int BOX_RESULT = 4242;
 
 // The plug-in as loaded by the first test that needs it, with what happened
 // during the load.
@@ -26,7 +26,7 @@ struct LoadedPlugin {
 
 inline const LoadedPlugin& loaded_plugin() {
     static const LoadedPlugin loaded = [] {
-        record_message_boxes(kBoxResult);
+        record_message_boxes(BOX_RESULT);
         host::reset("");
         LoadedPlugin result;
         result.plugin = load_plugin();
@@ -57,11 +57,11 @@ inline CommandIds register_commands(const Plugin& plugin) {
 
 class AlmailHost : public ::testing::Test {
   protected:
-    static constexpr const char* kMailbox = "C:\\AlMail\\Mailbox\\";
+    static constexpr const char* MAILBOX = "C:\\AlMail\\Mailbox\\";
 
     void SetUp() override {
         ASSERT_NE(loaded_plugin().plugin.module, nullptr) << "the plug-in did not load";
-        host::reset(kMailbox);
+        host::reset(MAILBOX);
         EXPECT_EQ(plugin().start_up(0), 1);
         take_message_box_requests();
         host::take_calls();

@@ -26,7 +26,7 @@ struct HostState {
 HostState state;
 
 // Menu command identifiers, as a host hands them out.
-constexpr UINT kFirstCommandId = 40001;
+constexpr UINT FIRST_COMMAND_ID = 40001;
 
 const char* hand_out(const std::string& text) {
     state.handed_out.push_back(std::make_unique<GuardedText>(text));
@@ -66,13 +66,13 @@ void on_load_mail(LoadMailHandler handler) {
 }
 
 void choose_command(UINT id, HWND viewer) {
-    state.commands.at(id - kFirstCommandId)(viewer, 0);
+    state.commands.at(id - FIRST_COMMAND_ID)(viewer, 0);
 }
 
 std::vector<UINT> registered_ids() {
     std::vector<UINT> ids;
     for (size_t i = 0; i < state.commands.size(); ++i)
-        ids.push_back(kFirstCommandId + static_cast<UINT>(i));
+        ids.push_back(FIRST_COMMAND_ID + static_cast<UINT>(i));
     return ids;
 }
 
@@ -91,7 +91,7 @@ extern "C" {
 UINT WINAPI APARegistCallback(MenuCallback callback, LPARAM number) {
     record("APARegistCallback", nullptr, nullptr, number);
     state.commands.push_back(callback);
-    return kFirstCommandId + static_cast<UINT>(state.commands.size() - 1);
+    return FIRST_COMMAND_ID + static_cast<UINT>(state.commands.size() - 1);
 }
 
 const char* WINAPI APAGetMailbox() {

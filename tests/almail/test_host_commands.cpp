@@ -6,8 +6,8 @@
 
 namespace {
 
-const HWND kViewer = reinterpret_cast<HWND>(0x1001);
-const HWND kOtherViewer = reinterpret_cast<HWND>(0x1002);
+const HWND VIEWER = reinterpret_cast<HWND>(0x1001);
+const HWND OTHER_VIEWER = reinterpret_cast<HWND>(0x1002);
 
 // What the join driver makes of text, header included.
 std::string joined(const std::string& text, bool display_mode) {
@@ -37,21 +37,21 @@ const std::vector<std::string>& messages() {
 
 class AlmailCommands : public AlmailHost {
   protected:
-    static constexpr const char* kMailPath = "inbox\\17";
+    static constexpr const char* MAIL_PATH = "inbox\\17";
 
     void SetUp() override {
         AlmailHost::SetUp();
         if (HasFatalFailure()) return;
         ids_ = register_commands(plugin());
-        host::store_mail(kMailPath, stored_);
-        host::open_viewer(kViewer, std::string(kMailbox) + kMailPath + ".txt", stored_);
+        host::store_mail(MAIL_PATH, stored_);
+        host::open_viewer(VIEWER, std::string(MAILBOX) + MAIL_PATH + ".txt", stored_);
     }
 
     // Switches the display mode with the command; the viewer then shows the
     // stored mail, converted or not.
     void switch_display_mode() {
-        host::open_viewer(kViewer, std::string(kMailbox) + kMailPath + ".txt", stored_);
-        host::choose_command(ids_.display_mode, kViewer);
+        host::open_viewer(VIEWER, std::string(MAILBOX) + MAIL_PATH + ".txt", stored_);
+        host::choose_command(ids_.display_mode, VIEWER);
         host::take_calls();
     }
 
@@ -64,85 +64,85 @@ TEST_F(AlmailCommands, ConvertShowsTheJoinedTextInEitherMode) {
         if (display_mode) switch_display_mode();
         for (const std::string& message : messages()) {
             SCOPED_TRACE(testing::Message() << "display mode " << display_mode << ": " << message);
-            host::open_viewer(kViewer, "unused", message);
-            host::choose_command(ids_.convert, kViewer);
+            host::open_viewer(VIEWER, "unused", message);
+            host::choose_command(ids_.convert, VIEWER);
             const std::string expected = joined(message, display_mode);
-            EXPECT_EQ(host::shown(kViewer), expected);
+            EXPECT_EQ(host::shown(VIEWER), expected);
             EXPECT_EQ(host::take_calls(),
-                      (std::vector<HostCall>{{"APAViewGetText", kViewer, "", 0},
-                                             {"APAViewSetText", kViewer, expected, 0}}));
+                      (std::vector<HostCall>{{"APAViewGetText", VIEWER, "", 0},
+                                             {"APAViewSetText", VIEWER, expected, 0}}));
         }
     }
 }
 
 TEST_F(AlmailCommands, HeaderTellsWhetherTheDisplayModeIsOn) {
-    host::open_viewer(kViewer, "unused", "A");
-    host::choose_command(ids_.convert, kViewer);
-    EXPECT_EQ(host::shown(kViewer), sjis(u8"[[変換済み]]\n") + "A\n");
+    host::open_viewer(VIEWER, "unused", "A");
+    host::choose_command(ids_.convert, VIEWER);
+    EXPECT_EQ(host::shown(VIEWER), sjis(u8"[[変換済み]]\n") + "A\n");
 
     switch_display_mode();
-    host::open_viewer(kViewer, "unused", "A");
-    host::choose_command(ids_.convert, kViewer);
-    EXPECT_EQ(host::shown(kViewer), sjis(u8"[[変換表示モード]]\n") + "A\n");
+    host::open_viewer(VIEWER, "unused", "A");
+    host::choose_command(ids_.convert, VIEWER);
+    EXPECT_EQ(host::shown(VIEWER), sjis(u8"[[変換表示モード]]\n") + "A\n");
 }
 
 TEST_F(AlmailCommands, ConvertTakesWhatTheViewerShowsEvenIfConverted) {
-    host::choose_command(ids_.convert, kViewer);
+    host::choose_command(ids_.convert, VIEWER);
     const std::string once = joined(stored_, false);
-    ASSERT_EQ(host::shown(kViewer), once);
-    host::choose_command(ids_.convert, kViewer);
-    EXPECT_EQ(host::shown(kViewer), joined(once, false));
+    ASSERT_EQ(host::shown(VIEWER), once);
+    host::choose_command(ids_.convert, VIEWER);
+    EXPECT_EQ(host::shown(VIEWER), joined(once, false));
 }
 
 TEST_F(AlmailCommands, DisplayModeOnReloadsTheMailConverted) {
-    host::open_viewer(kViewer, std::string(kMailbox) + kMailPath + ".txt", "shown before");
-    host::choose_command(ids_.display_mode, kViewer);
+    host::open_viewer(VIEWER, std::string(MAILBOX) + MAIL_PATH + ".txt", "shown before");
+    host::choose_command(ids_.display_mode, VIEWER);
     const std::string expected = joined(stored_, true);
-    EXPECT_EQ(host::shown(kViewer), expected);
+    EXPECT_EQ(host::shown(VIEWER), expected);
     EXPECT_EQ(host::take_calls(), (std::vector<HostCall>{
-                                      {"APAViewGetPath", kViewer, "", 0},
+                                      {"APAViewGetPath", VIEWER, "", 0},
                                       {"APAGetMailbox", nullptr, "", 0},
-                                      {"APAViewChangeMail", kViewer, kMailPath, 0},
-                                      {"APAViewGetText", kViewer, "", 0},
-                                      {"APAViewSetText", kViewer, expected, 0},
+                                      {"APAViewChangeMail", VIEWER, MAIL_PATH, 0},
+                                      {"APAViewGetText", VIEWER, "", 0},
+                                      {"APAViewSetText", VIEWER, expected, 0},
                                   }));
 }
 
 TEST_F(AlmailCommands, DisplayModeOffReloadsTheMailAsStored) {
     switch_display_mode();
-    host::choose_command(ids_.display_mode, kViewer);
-    EXPECT_EQ(host::shown(kViewer), stored_);
+    host::choose_command(ids_.display_mode, VIEWER);
+    EXPECT_EQ(host::shown(VIEWER), stored_);
     EXPECT_EQ(host::take_calls(), (std::vector<HostCall>{
-                                      {"APAViewGetPath", kViewer, "", 0},
+                                      {"APAViewGetPath", VIEWER, "", 0},
                                       {"APAGetMailbox", nullptr, "", 0},
-                                      {"APAViewChangeMail", kViewer, kMailPath, 0},
+                                      {"APAViewChangeMail", VIEWER, MAIL_PATH, 0},
                                   }));
 }
 
 TEST_F(AlmailCommands, LoadedMailIsConvertedOnlyWhileTheDisplayModeIsOn) {
-    host::open_viewer(kOtherViewer, "unused", messages()[3]);
-    plugin().view_load_mail(kOtherViewer, 0, 0);
-    EXPECT_EQ(host::shown(kOtherViewer), messages()[3]);
+    host::open_viewer(OTHER_VIEWER, "unused", messages()[3]);
+    plugin().view_load_mail(OTHER_VIEWER, 0, 0);
+    EXPECT_EQ(host::shown(OTHER_VIEWER), messages()[3]);
     EXPECT_TRUE(host::take_calls().empty());
 
     switch_display_mode();
-    plugin().view_load_mail(kOtherViewer, 0, 0);
-    EXPECT_EQ(host::shown(kOtherViewer), joined(messages()[3], true));
-    plugin().view_load_mail(kViewer, 0, 0);
-    EXPECT_EQ(host::shown(kViewer), joined(joined(stored_, true), true));
+    plugin().view_load_mail(OTHER_VIEWER, 0, 0);
+    EXPECT_EQ(host::shown(OTHER_VIEWER), joined(messages()[3], true));
+    plugin().view_load_mail(VIEWER, 0, 0);
+    EXPECT_EQ(host::shown(VIEWER), joined(joined(stored_, true), true));
 
     switch_display_mode();
-    host::open_viewer(kOtherViewer, "unused", messages()[3]);
-    plugin().view_load_mail(kOtherViewer, 0, 0);
-    EXPECT_EQ(host::shown(kOtherViewer), messages()[3]);
+    host::open_viewer(OTHER_VIEWER, "unused", messages()[3]);
+    plugin().view_load_mail(OTHER_VIEWER, 0, 0);
+    EXPECT_EQ(host::shown(OTHER_VIEWER), messages()[3]);
 }
 
 TEST_F(AlmailCommands, StartUpSwitchesTheDisplayModeOff) {
     switch_display_mode();
     EXPECT_EQ(plugin().start_up(12345), 1);
-    host::open_viewer(kViewer, "unused", "A");
-    plugin().view_load_mail(kViewer, 0, 0);
-    EXPECT_EQ(host::shown(kViewer), "A");
+    host::open_viewer(VIEWER, "unused", "A");
+    plugin().view_load_mail(VIEWER, 0, 0);
+    EXPECT_EQ(host::shown(VIEWER), "A");
     EXPECT_TRUE(host::take_calls().empty());
 }
 
@@ -180,22 +180,22 @@ TEST_F(AlmailCommands, DisplayModeReloadsOnlyAPathThatFits) {
         EXPECT_EQ(plugin().start_up(0), 1);
         ids_ = register_commands(plugin());
         host::store_mail(c.reload_path, stored_);
-        host::open_viewer(kViewer, c.path, "shown before");
+        host::open_viewer(VIEWER, c.path, "shown before");
 
-        host::choose_command(ids_.display_mode, kViewer);
-        std::vector<HostCall> expected_calls{{"APAViewGetPath", kViewer, "", 0},
+        host::choose_command(ids_.display_mode, VIEWER);
+        std::vector<HostCall> expected_calls{{"APAViewGetPath", VIEWER, "", 0},
                                              {"APAGetMailbox", nullptr, "", 0}};
         if (c.reloads) {
-            expected_calls.push_back({"APAViewChangeMail", kViewer, c.reload_path, 0});
-            expected_calls.push_back({"APAViewGetText", kViewer, "", 0});
-            expected_calls.push_back({"APAViewSetText", kViewer, joined(stored_, true), 0});
+            expected_calls.push_back({"APAViewChangeMail", VIEWER, c.reload_path, 0});
+            expected_calls.push_back({"APAViewGetText", VIEWER, "", 0});
+            expected_calls.push_back({"APAViewSetText", VIEWER, joined(stored_, true), 0});
         }
         EXPECT_EQ(host::take_calls(), expected_calls);
 
         // The mode is on only after a reload.
-        host::open_viewer(kViewer, c.path, "A");
-        plugin().view_load_mail(kViewer, 0, 0);
-        EXPECT_EQ(host::shown(kViewer), c.reloads ? joined("A", true) : "A");
+        host::open_viewer(VIEWER, c.path, "A");
+        plugin().view_load_mail(VIEWER, 0, 0);
+        EXPECT_EQ(host::shown(VIEWER), c.reloads ? joined("A", true) : "A");
     }
 }
 

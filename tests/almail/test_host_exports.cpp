@@ -39,7 +39,7 @@ TEST_F(AlmailHost, NamesItself) {
 
 TEST_F(AlmailHost, ShowsItsVersionInAnInformationBox) {
     const HWND owner = reinterpret_cast<HWND>(0x5150);
-    EXPECT_EQ(plugin().version_info(owner), kBoxResult);
+    EXPECT_EQ(plugin().version_info(owner), BOX_RESULT);
     const auto boxes = take_message_box_requests();
     ASSERT_EQ(boxes.size(), 1u);
     EXPECT_EQ(boxes[0].owner, owner);

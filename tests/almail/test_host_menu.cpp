@@ -6,8 +6,8 @@
 
 namespace {
 
-constexpr int kViewerMenu = 201;
-constexpr int kSubmenus = 5;
+constexpr int VIEWER_MENU = 201;
+constexpr int SUBMENUS = 5;
 
 struct MenuItem {
     UINT id;
@@ -28,7 +28,7 @@ std::ostream& operator<<(std::ostream& out, const MenuItem& item) {
 class ViewerMenu {
   public:
     ViewerMenu() : bar_(CreateMenu()) {
-        for (int i = 0; i < kSubmenus; ++i) {
+        for (int i = 0; i < SUBMENUS; ++i) {
             HMENU submenu = CreatePopupMenu();
             AppendMenuA(submenu, MF_STRING, 100 + i, "host item");
             AppendMenuA(bar_, MF_POPUP, reinterpret_cast<UINT_PTR>(submenu), "host menu");
@@ -66,15 +66,15 @@ MenuItem display_mode_item(UINT id) {
     return {id, sjis(u8"行連結変換表示モード"), false};
 }
 
-const HostCall kRegistration{"APARegistCallback", nullptr, "", 0};
+const HostCall REGISTRATION{"APARegistCallback", nullptr, "", 0};
 
 TEST_F(AlmailHost, ViewerMenuGetsSeparatorAndTwoRegisteredCommands) {
     ViewerMenu menu;
-    plugin().view_init_menu(0, menu.handle(), kViewerMenu);
+    plugin().view_init_menu(0, menu.handle(), VIEWER_MENU);
 
     const std::vector<UINT> ids = host::registered_ids();
     ASSERT_EQ(ids.size(), 2u);
-    EXPECT_EQ(host::take_calls(), (std::vector<HostCall>{kRegistration, kRegistration}));
+    EXPECT_EQ(host::take_calls(), (std::vector<HostCall>{REGISTRATION, REGISTRATION}));
     EXPECT_EQ(menu.items(3), (std::vector<MenuItem>{host_item(3), separator(), convert_item(ids[0]),
                                                     display_mode_item(ids[1])}));
     for (int submenu : {0, 1, 2, 4})
@@ -83,8 +83,8 @@ TEST_F(AlmailHost, ViewerMenuGetsSeparatorAndTwoRegisteredCommands) {
 
 TEST_F(AlmailHost, EveryViewerMenuSetUpAppendsAndRegistersAgain) {
     ViewerMenu menu;
-    plugin().view_init_menu(0, menu.handle(), kViewerMenu);
-    plugin().view_init_menu(0, menu.handle(), kViewerMenu);
+    plugin().view_init_menu(0, menu.handle(), VIEWER_MENU);
+    plugin().view_init_menu(0, menu.handle(), VIEWER_MENU);
 
     const std::vector<UINT> ids = host::registered_ids();
     ASSERT_EQ(ids.size(), 4u);
@@ -99,7 +99,7 @@ TEST_F(AlmailHost, OtherMenuCodesChangeNothing) {
         SCOPED_TRACE(code);
         ViewerMenu menu;
         plugin().view_init_menu(0, menu.handle(), code);
-        for (int submenu = 0; submenu < kSubmenus; ++submenu)
+        for (int submenu = 0; submenu < SUBMENUS; ++submenu)
             EXPECT_EQ(menu.items(submenu), std::vector<MenuItem>{host_item(submenu)});
         EXPECT_TRUE(host::take_calls().empty());
     }

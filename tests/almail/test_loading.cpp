@@ -13,16 +13,16 @@
 namespace {
 
 // The host functions in binding order; missing_<i>\Almail.exe lacks the i-th.
-constexpr const char* kHostFunctions[] = {
+constexpr const char* HOST_FUNCTIONS[] = {
 #include "host_functions.inc"
 };
 
-constexpr int kBoxResult = IDOK;
+constexpr int BOX_RESULT = IDOK;
 
 class AlmailLoading : public ::testing::Test {
   protected:
     void SetUp() override {
-        record_message_boxes(kBoxResult);
+        record_message_boxes(BOX_RESULT);
         take_message_box_requests();
     }
     void TearDown() override { SetDllDirectoryA(nullptr); }
@@ -52,10 +52,10 @@ class AlmailLoading : public ::testing::Test {
 };
 
 TEST_F(AlmailLoading, RefusesAHostThatLacksAnyOneFunction) {
-    const int count = sizeof kHostFunctions / sizeof *kHostFunctions;
+    const int count = sizeof HOST_FUNCTIONS / sizeof *HOST_FUNCTIONS;
     ASSERT_EQ(count, 34);
     for (int i = 0; i < count; ++i) {
-        SCOPED_TRACE(kHostFunctions[i]);
+        SCOPED_TRACE(HOST_FUNCTIONS[i]);
         use_host_folder("missing_" + std::to_string(i));
         expect_refusal();
     }

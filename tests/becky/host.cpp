@@ -50,7 +50,7 @@ LPVOID WINAPI BKA_ReAlloc(LPVOID, int) {
 
 int WINAPI BKA_RegisterCommand(LPCSTR description, int menu_type, HostCommandFn callback) {
     HostState& h = host();
-    const int id = kFirstCommandId + static_cast<int>(h.commands.size());
+    const int id = FIRST_COMMAND_ID + static_cast<int>(h.commands.size());
     h.commands.push_back({description ? description : "(null)", menu_type, callback, id});
     return id;
 }

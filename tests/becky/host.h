@@ -56,6 +56,6 @@ HostState& host();
 void reset_host();
 
 // The command identifiers the host hands out start here.
-constexpr int kFirstCommandId = 40001;
+constexpr int FIRST_COMMAND_ID = 40001;
 
 #endif

@@ -20,7 +20,7 @@ std::string temp_folder() {
 }
 
 // "becky-" and eight hex digits: a fresh folder of known length.
-constexpr size_t kRootNameLength = 14;
+constexpr size_t ROOT_NAME_LENGTH = 14;
 
 std::string fresh_root() {
     static unsigned serial = GetCurrentProcessId() << 12;
@@ -65,7 +65,7 @@ void make_folders(const std::string& root, const std::string& subdir) {
 } // namespace
 
 std::string PluginDir::padding_for(size_t path_length, const std::string& file_name) {
-    const size_t root_length = temp_folder().size() + 1 + kRootNameLength;
+    const size_t root_length = temp_folder().size() + 1 + ROOT_NAME_LENGTH;
     size_t room = path_length - root_length - 1 - file_name.size() - 1; // two "\\"
     std::string levels;
     while (room > 0) {

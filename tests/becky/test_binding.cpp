@@ -122,11 +122,11 @@ TEST(SettingsPath, ReplacesTheFileNamesExtension) {
     for (const PathCase& c : cases) {
         SCOPED_TRACE(c.name);
         ASSERT_EQ(c.module_path.size(), c.length);
-        char path[kSettingsPathSize + 40];
+        char path[SETTINGS_PATH_SIZE + 40];
         std::fill(std::begin(path), std::end(path), '#');
         EXPECT_EQ(make_settings_path(c.module_path.data(), c.length, path), !c.expected.empty());
         EXPECT_EQ(std::string(path), c.expected);
-        for (size_t i = kSettingsPathSize; i < sizeof path; ++i)
+        for (size_t i = SETTINGS_PATH_SIZE; i < sizeof path; ++i)
             ASSERT_EQ(path[i], '#');
     }
 }

@@ -16,9 +16,9 @@
 
 namespace {
 
-const char kFooter[] = "\n[[EOT]]\n\n[[\x88\xc8\x89\xba" // 以下
-                       "original message]]\n";
-const char kSection[] = "AutoExecOnFolder";
+const char FOOTER[] = "\n[[EOT]]\n\n[[\x88\xc8\x89\xba" // 以下
+                      "original message]]\n";
+const char SECTION[] = "AutoExecOnFolder";
 
 std::string data_file(const char* name) {
     std::ifstream in(std::string(ZEMRAK_TEST_DATA) + "/" + name, std::ios::binary);
@@ -36,7 +36,7 @@ std::string joined(const std::string& message) {
 
 std::string ini_value(const std::string& ini, const std::string& key) {
     char value[64];
-    GetPrivateProfileStringA(kSection, key.c_str(), "(none)", value, sizeof value, ini.c_str());
+    GetPrivateProfileStringA(SECTION, key.c_str(), "(none)", value, sizeof value, ini.c_str());
     return value;
 }
 
@@ -44,7 +44,7 @@ std::string ini_value(const std::string& ini, const std::string& key) {
 std::vector<std::string> ini_keys(const std::string& ini) {
     char keys[1024];
     const DWORD length =
-        GetPrivateProfileStringA(kSection, nullptr, "", keys, sizeof keys, ini.c_str());
+        GetPrivateProfileStringA(SECTION, nullptr, "", keys, sizeof keys, ini.c_str());
     std::vector<std::string> names;
     for (const char* key = keys; key < keys + length && *key; key += strlen(key) + 1)
         names.push_back(key);
@@ -189,13 +189,13 @@ TEST_F(BeckyPlugin, CarriesItsNameAndVersion) {
 
 // 行連結変換を行う（表示のみ）, ZEMRAK: 行連結変換表示,
 // このフォルダ内で常に行連結変換（表示のみ）, ZEMRAK: このフォルダ内で常に変換表示
-const char kConvertDescription[] = "\x8d\x73\x98\x41\x8c\x8b\x95\xcf\x8a\xb7\x82\xf0\x8d\x73\x82"
+const char CONVERT_DESCRIPTION[] = "\x8d\x73\x98\x41\x8c\x8b\x95\xcf\x8a\xb7\x82\xf0\x8d\x73\x82"
                                    "\xa4\x81\x69\x95\x5c\x8e\xa6\x82\xcc\x82\xdd\x81\x6a";
-const char kConvertCaption[] = "ZEMRAK: \x8d\x73\x98\x41\x8c\x8b\x95\xcf\x8a\xb7\x95\x5c\x8e\xa6";
-const char kAutoDescription[] = "\x82\xb1\x82\xcc\x83\x74\x83\x48\x83\x8b\x83\x5f\x93\xe0\x82\xc5"
+const char CONVERT_CAPTION[] = "ZEMRAK: \x8d\x73\x98\x41\x8c\x8b\x95\xcf\x8a\xb7\x95\x5c\x8e\xa6";
+const char AUTO_DESCRIPTION[] = "\x82\xb1\x82\xcc\x83\x74\x83\x48\x83\x8b\x83\x5f\x93\xe0\x82\xc5"
                                 "\x8f\xed\x82\xc9\x8d\x73\x98\x41\x8c\x8b\x95\xcf\x8a\xb7\x81\x69"
                                 "\x95\x5c\x8e\xa6\x82\xcc\x82\xdd\x81\x6a";
-const char kAutoCaption[] = "ZEMRAK: \x82\xb1\x82\xcc\x83\x74\x83\x48\x83\x8b\x83\x5f\x93\xe0\x82"
+const char AUTO_CAPTION[] = "ZEMRAK: \x82\xb1\x82\xcc\x83\x74\x83\x48\x83\x8b\x83\x5f\x93\xe0\x82"
                             "\xc5\x8f\xed\x82\xc9\x95\xcf\x8a\xb7\x95\x5c\x8e\xa6";
 
 TEST_F(BeckyPlugin, MenuTypeZeroGetsTheTwoCommandsEachTime) {
@@ -209,8 +209,8 @@ TEST_F(BeckyPlugin, MenuTypeZeroGetsTheTwoCommandsEachTime) {
         ASSERT_EQ(commands.size(), 2u * round);
         const RegisteredCommand& convert = commands[commands.size() - 2];
         const RegisteredCommand& automatic = commands[commands.size() - 1];
-        EXPECT_EQ(convert.description, kConvertDescription);
-        EXPECT_EQ(automatic.description, kAutoDescription);
+        EXPECT_EQ(convert.description, CONVERT_DESCRIPTION);
+        EXPECT_EQ(automatic.description, AUTO_DESCRIPTION);
         EXPECT_EQ(convert.menu_type, 0);
         EXPECT_EQ(automatic.menu_type, 0);
         EXPECT_NE(convert.callback, automatic.callback);
@@ -222,9 +222,9 @@ TEST_F(BeckyPlugin, MenuTypeZeroGetsTheTwoCommandsEachTime) {
         ASSERT_EQ(GetMenuItemCount(fifth), first + 3);
         EXPECT_TRUE(GetMenuState(fifth, first, MF_BYPOSITION) & MF_SEPARATOR);
         EXPECT_EQ(GetMenuItemID(fifth, first + 1), static_cast<UINT>(convert.id));
-        EXPECT_EQ(menu_text(fifth, first + 1), kConvertCaption);
+        EXPECT_EQ(menu_text(fifth, first + 1), CONVERT_CAPTION);
         EXPECT_EQ(GetMenuItemID(fifth, first + 2), static_cast<UINT>(automatic.id));
-        EXPECT_EQ(menu_text(fifth, first + 2), kAutoCaption);
+        EXPECT_EQ(menu_text(fifth, first + 2), AUTO_CAPTION);
         EXPECT_EQ(menu.item_counts(), (std::vector<int>{1, 1, 1, 1, first + 3, 5}));
     }
 }
@@ -265,7 +265,7 @@ TEST_F(BeckyPlugin, ConvertCommandHandsTheJoinedTextWithTheFooter) {
         host().handed.clear();
         host().allocs = host().frees = 0;
         choose(0);
-        const std::string expected = c.expected.empty() ? joined(c.message) : c.expected + kFooter;
+        const std::string expected = c.expected.empty() ? joined(c.message) : c.expected + FOOTER;
         EXPECT_EQ(handed_texts(), std::vector<std::string>{expected});
         EXPECT_EQ(expected, joined(c.message));
         // The kernel's blocks come from the host too: its handle and its
@@ -334,7 +334,7 @@ TEST_F(BeckyPlugin, AnyNonZeroValueCountsAsOn) {
     ASSERT_NO_FATAL_FAILURE(load_with_commands(dir));
     const std::string ini = dir.file("zemrakB2.ini");
     const std::string folder = host().folder;
-    WritePrivateProfileStringA(kSection, folder.c_str(), "2", ini.c_str());
+    WritePrivateProfileStringA(SECTION, folder.c_str(), "2", ini.c_str());
 
     dir.open_mail();
     EXPECT_EQ(handed_texts(), std::vector<std::string>{joined(host().message)});
@@ -351,8 +351,8 @@ TEST_F(BeckyPlugin, NoCurrentFolderLeavesTheSettingsAlone) {
     PluginDir dir("", "zemrakB2.dll");
     ASSERT_NO_FATAL_FAILURE(load_with_commands(dir));
     const std::string ini = dir.file("zemrakB2.ini");
-    WritePrivateProfileStringA(kSection, "Inbox", "1", ini.c_str());
-    WritePrivateProfileStringA(kSection, "Outbox", "2", ini.c_str());
+    WritePrivateProfileStringA(SECTION, "Inbox", "1", ini.c_str());
+    WritePrivateProfileStringA(SECTION, "Outbox", "2", ini.c_str());
     const std::string before = read_file(ini);
     host().no_folder = true;
 

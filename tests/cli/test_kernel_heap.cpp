@@ -49,7 +49,7 @@ TEST(KernelHeap, KeepsNoBlockBeyondTheLimit) {
     void* small = filled(16);
     ASSERT_NE(small, nullptr);
     kernel_heap_release(small);
-    void* huge = filled(kernel_heap_kept_limit + 1);
+    void* huge = filled(KERNEL_HEAP_KEPT_LIMIT + 1);
     ASSERT_NE(huge, nullptr);
     ASSERT_NE(huge, small);
     kernel_heap_release(huge);
@@ -59,10 +59,10 @@ TEST(KernelHeap, KeepsNoBlockBeyondTheLimit) {
 }
 
 TEST(KernelHeap, TakesHugeBlocksNullAndNegativeSizes) {
-    void* huge = filled(kernel_heap_kept_limit + 1);
+    void* huge = filled(KERNEL_HEAP_KEPT_LIMIT + 1);
     ASSERT_NE(huge, nullptr);
     kernel_heap_release(huge);
-    void* next = filled(kernel_heap_kept_limit + 1);
+    void* next = filled(KERNEL_HEAP_KEPT_LIMIT + 1);
     ASSERT_NE(next, nullptr);
     kernel_heap_release(next);
     kernel_heap_release(nullptr);

@@ -25,7 +25,7 @@ struct Export {
     const char* name;
 };
 
-const Export kExports[] = {
+const Export EXPORTS[] = {
     {1, "zemrak_open"},
     {2, "zemrak_open_protected"},
     {3, "zemrak_close"},
@@ -46,7 +46,7 @@ HMODULE kernel_module() {
 TEST(KernelDll, EveryExportResolvesByNameAndOrdinal) {
     HMODULE dll = LoadLibraryA("zemrak.dll");
     ASSERT_NE(dll, nullptr);
-    for (const Export& e : kExports) {
+    for (const Export& e : EXPORTS) {
         FARPROC by_name = GetProcAddress(dll, e.name);
         FARPROC by_ordinal = GetProcAddress(dll, MAKEINTRESOURCEA(e.ordinal));
         EXPECT_NE(by_name, nullptr) << e.name;
