@@ -137,7 +137,7 @@ void ReadingUnfolding::write_unseen(const HeldLine& line, uint32_t from, uint32_
 void ReadingUnfolding::margin(const reading::BreakDecision* before) {
     char text[48];
     const char* label = before ? reading::reason_label(before->reason) : "first line";
-    int n = std::snprintf(text, sizeof text, "%-*s| ", reading::margin_width, label);
+    int n = std::snprintf(text, sizeof text, "%-*s| ", reading::MARGIN_WIDTH, label);
     writer_.ascii(text, static_cast<uint32_t>(n));
 }
 

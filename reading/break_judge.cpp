@@ -10,10 +10,10 @@ namespace {
 
 // How far short of the width a folded line may end (a long word moved to
 // the next line), in columns; half of it in characters.
-constexpr uint32_t loose_slack_columns = 16;
+constexpr uint32_t LOOSE_SLACK_COLUMNS = 16;
 // A text with more lines as long as a fold than this shows its width, or
 // was broken by hand.
-constexpr uint32_t lone_fold_long_lines = 2;
+constexpr uint32_t LONE_FOLD_LONG_LINES = 2;
 
 bool same_quotation(const LineShape& a, const LineShape& b) {
     return a.quote_depth == b.quote_depth && a.quote_key == b.quote_key;
@@ -58,7 +58,7 @@ BreakReason layout_break(const LineShape& a, const LineShape& b) {
 // mail programs fold at, the next line no longer and ending the sentence.
 bool lone_fold(const LineShape& a, const LineShape& b, const Evidence& evidence) {
     if (!is_fold_width(columns, a.content[columns])) return false;
-    if (evidence.long_lines > lone_fold_long_lines) return false;
+    if (evidence.long_lines > LONE_FOLD_LONG_LINES) return false;
     if (fitted_length(a, columns, false) + fold_tolerance(columns) < evidence.longest) return false;
     if (!is_double(a.last) || ends_sentence(a.last) || is_closing_bracket(a.last)) return false;
     if (!ends_sentence(b.last)) return false;
@@ -95,7 +95,7 @@ bool reaches_width(const LineShape& a, const LineShape& b, const FoldWidth& widt
     uint32_t length = width.whole_line ? a.whole[u] : a.content[u];
     // The space the fold removed between two ASCII words.
     if (a.trailing_blanks || (is_ascii_alnum(a.last) && is_ascii_alnum(b.first))) ++length;
-    uint32_t slack = u == characters ? loose_slack_columns / 2 : loose_slack_columns;
+    uint32_t slack = u == characters ? LOOSE_SLACK_COLUMNS / 2 : LOOSE_SLACK_COLUMNS;
     if (tight || guessed) slack = fold_tolerance(u);
     return length + b.first_unit[u] > width.width && length + slack >= width.width;
 }

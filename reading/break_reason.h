@@ -30,7 +30,7 @@ enum class BreakReason : uint8_t {
 bool joins(BreakReason reason);
 
 // A few words for --explain's margin, at most margin_width characters.
-constexpr int margin_width = 18;
+constexpr int MARGIN_WIDTH = 18;
 const char* reason_label(BreakReason reason);
 
 } // namespace reading

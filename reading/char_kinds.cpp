@@ -29,7 +29,7 @@ template <size_t N> bool in_list(const uint16_t (&codes)[N], uint16_t c) {
 struct TableMaker {
     char_flags::Table t{};
 
-    uint8_t& at(uint16_t c) { return c < 0x100 ? t.single[c] : t.rows[c - char_flags::first_row]; }
+    uint8_t& at(uint16_t c) { return c < 0x100 ? t.single[c] : t.rows[c - char_flags::FIRST_ROW]; }
     template <size_t N> void mark(const uint16_t (&codes)[N], uint8_t flag) {
         for (uint16_t c : codes)
             at(c) |= flag;
@@ -44,25 +44,25 @@ struct TableMaker {
 char_flags::Table make_flag_table() {
     using namespace char_flags;
     TableMaker m;
-    m.mark(no_line_start, no_start);
-    m.mark(no_line_end, no_end);
-    m.mark(hanging_punctuation, hang);
-    m.mark(sentence_ends, sentence_end);
-    m.mark(ambiguous_symbols, ambiguous);
-    m.mark(ambiguous_ranges, ambiguous);
-    m.mark(list_marks, list_mark);
+    m.mark(NO_LINE_START, NO_START);
+    m.mark(NO_LINE_END, NO_END);
+    m.mark(HANGING_PUNCTUATION, HANG);
+    m.mark(SENTENCE_ENDS, SENTENCE_END);
+    m.mark(AMBIGUOUS_SYMBOLS, AMBIGUOUS);
+    m.mark(AMBIGUOUS_RANGES, AMBIGUOUS);
+    m.mark(LIST_MARKS, LIST_MARK);
     return m.t;
 }
 
 } // namespace
 
-const char_flags::Table char_flags::table = make_flag_table();
+const char_flags::Table char_flags::TABLE = make_flag_table();
 
 WordKind word_kind(uint16_t c) {
     if (is_ascii_alnum(c)) return WordKind::ascii_word;
-    if (is_halfwidth_katakana(c) || in_ranges(katakana_ranges, c)) return WordKind::katakana;
-    if (in_ranges(hiragana_ranges, c)) return WordKind::hiragana;
-    if (in_ranges(kanji_ranges, c)) return WordKind::kanji;
+    if (is_halfwidth_katakana(c) || in_ranges(KATAKANA_RANGES, c)) return WordKind::katakana;
+    if (in_ranges(HIRAGANA_RANGES, c)) return WordKind::hiragana;
+    if (in_ranges(KANJI_RANGES, c)) return WordKind::kanji;
     return WordKind::other;
 }
 
@@ -82,7 +82,7 @@ bool is_closing_paren(uint16_t c) {
     return c == ')' || c == 0x816A;
 }
 bool is_item_number_end(uint16_t c) {
-    return in_list(item_number_ends, c);
+    return in_list(ITEM_NUMBER_ENDS, c);
 }
 bool is_item_number(uint16_t c) {
     return (c >= '0' && c <= '9') || (c >= 0x824F && c <= 0x8258);
@@ -95,15 +95,15 @@ bool is_colon(uint16_t c) {
 }
 bool is_rule_symbol(uint16_t c) {
     if (c < 0x80) return is_ascii_graphic(c) && !is_ascii_alnum(c);
-    return (c > 0x8140 && c <= 0x81FC) || in_ranges(box_drawing_ranges, c);
+    return (c > 0x8140 && c <= 0x81FC) || in_ranges(BOX_DRAWING_RANGES, c);
 }
 uint16_t closing_bracket(uint16_t c) {
-    for (const BracketPair& pair : bracket_pairs)
+    for (const BracketPair& pair : BRACKET_PAIRS)
         if (pair.open == c) return pair.close;
     return 0;
 }
 bool is_closing_bracket(uint16_t c) {
-    return std::any_of(std::begin(bracket_pairs), std::end(bracket_pairs),
+    return std::any_of(std::begin(BRACKET_PAIRS), std::end(BRACKET_PAIRS),
                        [c](const BracketPair& pair) { return pair.close == c; });
 }
 

@@ -39,42 +39,42 @@ inline int read_char(const unsigned char* p, size_t n, uint16_t& code) {
 // by half.
 namespace char_flags {
 enum : uint8_t {
-    no_start = 1,
-    no_end = 2,
-    hang = 4,
-    sentence_end = 8,
-    ambiguous = 16,
-    list_mark = 32,
+    NO_START = 1,
+    NO_END = 2,
+    HANG = 4,
+    SENTENCE_END = 8,
+    AMBIGUOUS = 16,
+    LIST_MARK = 32,
 };
 // Every listed character is single-byte or in the rows 0x81 to 0x87.
-constexpr uint16_t first_row = 0x8100, rows_end = 0x8800;
+constexpr uint16_t FIRST_ROW = 0x8100, ROWS_END = 0x8800;
 struct Table {
     uint8_t single[0x100];
-    uint8_t rows[rows_end - first_row];
+    uint8_t rows[ROWS_END - FIRST_ROW];
 };
-extern const Table table;
+extern const Table TABLE;
 inline bool has(uint16_t c, uint8_t flag) {
-    if (c < 0x100) return table.single[c] & flag;
-    if (c < first_row || c >= rows_end) return false;
-    return table.rows[c - first_row] & flag;
+    if (c < 0x100) return TABLE.single[c] & flag;
+    if (c < FIRST_ROW || c >= ROWS_END) return false;
+    return TABLE.rows[c - FIRST_ROW] & flag;
 }
 } // namespace char_flags
 
-constexpr uint16_t tab = 0x09;
-constexpr uint16_t ideographic_space = 0x8140;
+constexpr uint16_t TAB = 0x09;
+constexpr uint16_t IDEOGRAPHIC_SPACE = 0x8140;
 
 inline bool is_double(uint16_t c) {
     return c > 0xFF;
 }
 inline bool is_blank(uint16_t c) {
-    return c == ' ' || c == tab || c == ideographic_space;
+    return c == ' ' || c == TAB || c == IDEOGRAPHIC_SPACE;
 }
 inline bool is_ascii_alnum(uint16_t c) {
     return (c >= '0' && c <= '9') || (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
 }
 // C0 controls (the tab aside) and DEL: terminal codes, no text.
 inline bool is_control(uint16_t c) {
-    return (c < ' ' && c != tab) || c == 0x7F;
+    return (c < ' ' && c != TAB) || c == 0x7F;
 }
 inline bool is_ascii_graphic(uint16_t c) {
     return c > ' ' && c < 0x7F;
@@ -87,27 +87,27 @@ WordKind word_kind(uint16_t c);
 
 // 、。」ー ゃ ) , …: kinsoku pushes them back
 inline bool cannot_start_line(uint16_t c) {
-    return char_flags::has(c, char_flags::no_start);
+    return char_flags::has(c, char_flags::NO_START);
 }
 // 「（ ( …: kinsoku pushes them on
 inline bool cannot_end_line(uint16_t c) {
-    return char_flags::has(c, char_flags::no_end);
+    return char_flags::has(c, char_flags::NO_END);
 }
 // 、。，． may hang past the width
 inline bool may_hang(uint16_t c) {
-    return char_flags::has(c, char_flags::hang);
+    return char_flags::has(c, char_flags::HANG);
 }
 // 。！？ ! ?
 inline bool ends_sentence(uint16_t c) {
-    return char_flags::has(c, char_flags::sentence_end);
+    return char_flags::has(c, char_flags::SENTENCE_END);
 }
 // narrow in some terminals: ※ ① ■ ─ α …
 inline bool is_ambiguous_width(uint16_t c) {
-    return char_flags::has(c, char_flags::ambiguous);
+    return char_flags::has(c, char_flags::AMBIGUOUS);
 }
 // ・ ※ ● ■ ◆ → ＊ - * + …
 inline bool is_list_mark(uint16_t c) {
-    return char_flags::has(c, char_flags::list_mark);
+    return char_flags::has(c, char_flags::LIST_MARK);
 }
 bool is_quote_mark(uint16_t c);      // > ＞
 bool is_bar(uint16_t c);             // | ｜: a quote mark, or a table's column rule

@@ -13,7 +13,7 @@ struct CodeRange {
 };
 
 // Characters a fold never puts at the start of a line (kinsoku).
-constexpr uint16_t no_line_start[] = {
+constexpr uint16_t NO_LINE_START[] = {
     0x8141, 0x8142, 0x8143, 0x8144, 0x8145, 0x8146, 0x8147, 0x8148, // 、 。 ， ． ・ ： ； ？
     0x8149, 0x815B, 0x8176, 0x8178, 0x816A, 0x817A, 0x816C, 0x816E, // ！ ー 」 』 ） 】 〕 ］
     0x8170, 0x8172, 0x8174, 0x8158, 0x8154, 0x8155, 0x8152, 0x8153, // ｝ 〉 》 々 ゝ ゞ ヽ ヾ
@@ -25,23 +25,23 @@ constexpr uint16_t no_line_start[] = {
 };
 
 // Characters a fold never leaves at the end of a line.
-constexpr uint16_t no_line_end[] = {
+constexpr uint16_t NO_LINE_END[] = {
     0x8175, 0x8177, 0x8169, 0x8179, 0x816B, 0x816D, 0x816F, 0x8171, // 「 『 （ 【 〔 ［ ｛ 〈
     0x8173, '(',    '[',    '{',                                    // 《 ( [ {
 };
 
 // Punctuation that may hang one character past the width.
-constexpr uint16_t hanging_punctuation[] = {
+constexpr uint16_t HANGING_PUNCTUATION[] = {
     0x8141, 0x8142, 0x8143, 0x8144, ',', '.', // 、 。 ， ． , .
 };
 
 // What ends a sentence.
-constexpr uint16_t sentence_ends[] = {
+constexpr uint16_t SENTENCE_ENDS[] = {
     0x8142, 0x8149, 0x8148, '!', '?', // 。 ！ ？ ! ?
 };
 
 // Symbols of East Asian ambiguous width (one column in some terminals).
-constexpr uint16_t ambiguous_symbols[] = {
+constexpr uint16_t AMBIGUOUS_SYMBOLS[] = {
     0x8198, 0x814E, 0x818B, 0x817D, 0x814C, 0x81F7, 0x817E, 0x8180, // § ¨ ° ± ´ ¶ × ÷
     0x815D, 0x815C, 0x8165, 0x8166, 0x8167, 0x8168, 0x81F5, 0x81F6, // ‐ ― ‘ ’ “ ” † ‡
     0x8164, 0x8163, 0x818C, 0x818D, 0x81A6, 0x81A9, 0x81AA, 0x81A8, // ‥ … ′ ″ ※ ← ↑ →
@@ -54,14 +54,14 @@ constexpr uint16_t ambiguous_symbols[] = {
 };
 
 // Marks that open a list item.
-constexpr uint16_t list_marks[] = {
+constexpr uint16_t LIST_MARKS[] = {
     0x8145, 0x81A6, 0x819C, 0x819B, 0x819D, 0x81A1, 0x81A0, 0x819F, // ・ ※ ● ○ ◎ ■ □ ◆
     0x819E, 0x81A5, 0x81A4, 0x81A3, 0x81A2, 0x819A, 0x8199, 0x81A8, // ◇ ▼ ▽ ▲ △ ★ ☆ →
     0x8196, 0x817C, 0x817B, '-',    '*',    '+',    '#',    'o',    // ＊ － ＋ - * + # o
 };
 
 // What follows the number or letter of a list item.
-constexpr uint16_t item_number_ends[] = {
+constexpr uint16_t ITEM_NUMBER_ENDS[] = {
     '.', ')', 0x8144, 0x816A, 0x8141, // . ) ． ） 、
 };
 
@@ -69,19 +69,19 @@ constexpr uint16_t item_number_ends[] = {
 struct BracketPair {
     uint16_t open, close;
 };
-constexpr BracketPair bracket_pairs[] = {
+constexpr BracketPair BRACKET_PAIRS[] = {
     {'(', ')'},       {'[', ']'},       {'{', '}'},       {0x8169, 0x816A}, // ( [ { （
     {0x816D, 0x816E}, {0x816F, 0x8170}, {0x8175, 0x8176}, {0x8177, 0x8178}, // ［ ｛ 「 『
     {0x8179, 0x817A}, {0x816B, 0x816C}, {0x8171, 0x8172}, {0x8173, 0x8174}, // 【 〔 〈 《
 };
 
 // Greek, Cyrillic, box drawing and circled numbers: ambiguous width too.
-constexpr CodeRange ambiguous_ranges[] = {
+constexpr CodeRange AMBIGUOUS_RANGES[] = {
     {0x839F, 0x83D6}, {0x8440, 0x8491}, {0x849F, 0x84BE}, {0x8740, 0x875D}};
-constexpr CodeRange box_drawing_ranges[] = {{0x849F, 0x84BE}};
-constexpr CodeRange katakana_ranges[] = {{0x8340, 0x8396}, {0x815B, 0x815B}}; // ァ … ヶ, ー
-constexpr CodeRange hiragana_ranges[] = {{0x829F, 0x82F1}};                   // ぁ … ん
-constexpr CodeRange kanji_ranges[] = {
+constexpr CodeRange BOX_DRAWING_RANGES[] = {{0x849F, 0x84BE}};
+constexpr CodeRange KATAKANA_RANGES[] = {{0x8340, 0x8396}, {0x815B, 0x815B}}; // ァ … ヶ, ー
+constexpr CodeRange HIRAGANA_RANGES[] = {{0x829F, 0x82F1}};                   // ぁ … ん
+constexpr CodeRange KANJI_RANGES[] = {
     {0x889F, 0x9FFC}, {0xE040, 0xEAA4}, {0x8158, 0x8158}}; // 亜 … 熙, 々
 
 } // namespace reading

@@ -9,17 +9,17 @@ namespace reading {
 namespace {
 
 // The widths mail programs fold at: columns (or bytes) and characters.
-constexpr uint32_t narrowest_fold[unit_count] = {50, 50, 50, 24};
-constexpr uint32_t widest_fold[unit_count] = {100, 100, 100, 50};
+constexpr uint32_t NARROWEST_FOLD[unit_count] = {50, 50, 50, 24};
+constexpr uint32_t WIDEST_FOLD[unit_count] = {100, 100, 100, 50};
 // A line with an ASCII run this long may run past the width (a URL).
-constexpr uint32_t overflowing_run = 20;
+constexpr uint32_t OVERFLOWING_RUN = 20;
 // One line in this many may exceed the width without refuting it.
-constexpr uint32_t lines_per_exception = 30;
+constexpr uint32_t LINES_PER_EXCEPTION = 30;
 
 } // namespace
 
 bool is_fold_width(Unit unit, uint32_t width) {
-    return width >= narrowest_fold[unit] && width <= widest_fold[unit];
+    return width >= NARROWEST_FOLD[unit] && width <= WIDEST_FOLD[unit];
 }
 
 uint32_t fold_tolerance(Unit unit) {
@@ -32,7 +32,7 @@ uint32_t fitted_length(const LineShape& line, Unit unit, bool whole_line) {
     return n;
 }
 
-static_assert(FoldWidthEstimator::slots > widest_fold[columns] + 1, "a slot for longer lines");
+static_assert(FoldWidthEstimator::SLOTS > WIDEST_FOLD[columns] + 1, "a slot for longer lines");
 
 void FoldWidthEstimator::clear() {
     for (auto& counts : folded_)
@@ -43,7 +43,7 @@ void FoldWidthEstimator::clear() {
 }
 
 void FoldWidthEstimator::add(const LineShape& line, bool folded) {
-    const bool counted = line.longest_ascii_run < overflowing_run;
+    const bool counted = line.longest_ascii_run < OVERFLOWING_RUN;
     if (!folded && !counted) return;
     other_lines_ += counted;
     const Lengths& lengths = whole_line_ ? line.whole : line.content;
@@ -51,7 +51,7 @@ void FoldWidthEstimator::add(const LineShape& line, bool folded) {
     for (int u = 0; u < unit_count; ++u) {
         uint32_t length = lengths[u];
         if (hangs) length -= (is_double(line.last) && u != characters) ? 2 : 1; // as fitted_length
-        uint32_t slot = std::min(length, slots - 1);
+        uint32_t slot = std::min(length, SLOTS - 1);
         folded_[u][slot] += folded;
         others_[u][slot] += counted;
     }
@@ -60,16 +60,16 @@ void FoldWidthEstimator::add(const LineShape& line, bool folded) {
 FoldWidth FoldWidthEstimator::estimate(bool single_line_guess) const {
     FoldWidth best;
     best.whole_line = whole_line_;
-    const size_t exceptions = std::max<size_t>(1, other_lines_ / lines_per_exception);
+    const size_t exceptions = std::max<size_t>(1, other_lines_ / LINES_PER_EXCEPTION);
     for (int u = 0; u < unit_count; ++u) {
         const Unit unit = static_cast<Unit>(u);
         const auto &folded = folded_[u], &others = others_[u];
         // The highest length of a folded line within the fold widths; the
         // lines longer than it must be few.
         size_t over = 0;
-        for (uint32_t slot = widest_fold[unit] + 1; slot < slots; ++slot)
+        for (uint32_t slot = WIDEST_FOLD[unit] + 1; slot < SLOTS; ++slot)
             over += others[slot];
-        for (uint32_t width = widest_fold[unit]; width >= narrowest_fold[unit]; --width) {
+        for (uint32_t width = WIDEST_FOLD[unit]; width >= NARROWEST_FOLD[unit]; --width) {
             if (folded[width] == 0) {
                 over += others[width];
                 continue;

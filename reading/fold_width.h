@@ -42,10 +42,10 @@ class FoldWidthEstimator {
     // Lengths are counted per value rather than sorted: the reading rules'
     // CPU time fell by a third. Lengths past every fold width share the
     // last slot.
-    static constexpr uint32_t slots = 128;
+    static constexpr uint32_t SLOTS = 128;
 
   private:
-    using Counts = std::array<std::array<uint16_t, slots>, unit_count>;
+    using Counts = std::array<std::array<uint16_t, SLOTS>, unit_count>;
 
     bool whole_line_;
     Counts folded_{}, others_{};

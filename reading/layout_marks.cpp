@@ -7,7 +7,7 @@ namespace reading {
 namespace {
 
 // A key longer than this is text, not a label.
-constexpr uint32_t longest_label_key = 12;
+constexpr uint32_t LONGEST_LABEL_KEY = 12;
 
 bool item_number_char(uint16_t c, bool first_of_item, bool in_parens) {
     return is_item_number(c) || (!in_parens && first_of_item && is_item_letter(c));
@@ -27,8 +27,8 @@ bool starts_list_item(const uint16_t* codes, uint32_t n) {
     bool in_parens = is_opening_paren(c);
     uint32_t j = in_parens ? i + 1 : i;
     uint32_t k = j;
-    constexpr uint32_t longest_item_number = 3;
-    while (k < n && k - j < longest_item_number && item_number_char(codes[k], k == j, in_parens))
+    constexpr uint32_t LONGEST_ITEM_NUMBER = 3;
+    while (k < n && k - j < LONGEST_ITEM_NUMBER && item_number_char(codes[k], k == j, in_parens))
         ++k;
     if (k == j || k >= n) return false;
     if (in_parens) return is_closing_paren(codes[k]);
@@ -38,7 +38,7 @@ bool starts_list_item(const uint16_t* codes, uint32_t n) {
 }
 
 bool starts_label(const uint16_t* codes, uint32_t n) {
-    for (uint32_t k = 0; k < n && k < longest_label_key; ++k) {
+    for (uint32_t k = 0; k < n && k < LONGEST_LABEL_KEY; ++k) {
         uint16_t c = codes[k];
         if (is_blank(c) || c == 0x8141 || c == 0x8142) return false; // 、。
         if (c == 0x8146) return k > 0;                               // ：

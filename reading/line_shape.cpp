@@ -11,14 +11,14 @@ namespace {
 
 // Spaces allowed before a quote mark, and letters of initials before ">"
 // ("YT>").
-constexpr uint32_t spaces_before_mark = 2;
-constexpr uint32_t longest_initials = 3;
-constexpr uint32_t bits_per_mark = 3;
-constexpr uint32_t deepest_key = 32 / bits_per_mark;
+constexpr uint32_t SPACES_BEFORE_MARK = 2;
+constexpr uint32_t LONGEST_INITIALS = 3;
+constexpr uint32_t BITS_PER_MARK = 3;
+constexpr uint32_t DEEPEST_KEY = 32 / BITS_PER_MARK;
 // A ruled line: at least this many symbols, one or two of them making up
 // nine tenths of the line.
-constexpr uint32_t shortest_rule = 5;
-constexpr uint32_t rule_share_percent = 90;
+constexpr uint32_t SHORTEST_RULE = 5;
+constexpr uint32_t RULE_SHARE_PERCENT = 90;
 
 uint32_t mark_id(uint16_t c) {
     switch (c) {
@@ -47,7 +47,7 @@ Lengths measure(const uint16_t* codes, uint32_t from, uint32_t end, uint32_t sta
     uint32_t column = start_column, narrow = start_column, bytes_ = 0;
     for (uint32_t k = from; k < end; ++k) {
         uint16_t c = codes[k];
-        if (c == tab) {
+        if (c == TAB) {
             column = (column / 8 + 1) * 8;
             narrow = (narrow / 8 + 1) * 8;
             bytes_ += 1;
@@ -89,7 +89,7 @@ bool LineShaper::decode(const char* line, uint32_t length) {
         column += 1;
         narrow += 1;
         bars += c == '|';
-        tabs |= c == tab;
+        tabs |= c == TAB;
         controls |= is_control(c);
         run = is_ascii_graphic(c) ? run + 1 : 0;
         longest_run = std::max(longest_run, run);
@@ -115,7 +115,7 @@ void LineShaper::find_quote(LineShape& s) {
     uint32_t i = 0;
     for (;;) {
         uint32_t j = i, spaces = 0;
-        while (j < n && c[j] == ' ' && spaces < spaces_before_mark) {
+        while (j < n && c[j] == ' ' && spaces < SPACES_BEFORE_MARK) {
             ++j;
             ++spaces;
         }
@@ -125,13 +125,13 @@ void LineShaper::find_quote(LineShape& s) {
             ++j;
         } else {
             uint32_t k = j;
-            while (k < n && k - j < longest_initials && is_ascii_letter(c[k]))
+            while (k < n && k - j < LONGEST_INITIALS && is_ascii_letter(c[k]))
                 ++k;
             if (k == j || k >= n || c[k] != '>' || s.quote_depth > 0 || spaces > 0) break;
             mark = mark_id('>');
             j = k + 1;
         }
-        if (s.quote_depth < deepest_key) s.quote_key |= mark << (bits_per_mark * s.quote_depth);
+        if (s.quote_depth < DEEPEST_KEY) s.quote_key |= mark << (BITS_PER_MARK * s.quote_depth);
         ++s.quote_depth;
         if (j < n && c[j] == ' ') ++j;
         i = j;
@@ -152,7 +152,7 @@ bool LineShaper::is_ruled(uint32_t from, uint32_t end) {
         ++chars;
         symbols += is_rule_symbol(codes_[k]);
     }
-    if (chars < shortest_rule || symbols * 100 < chars * rule_share_percent) return false;
+    if (chars < SHORTEST_RULE || symbols * 100 < chars * RULE_SHARE_PERCENT) return false;
     std::vector<std::pair<uint16_t, uint32_t>>& counts = counts_;
     counts.clear();
     for (uint32_t k = from; k < end; ++k) {
@@ -166,7 +166,7 @@ bool LineShaper::is_ruled(uint32_t from, uint32_t end) {
         else
             ++it->second;
     }
-    if (total < shortest_rule) return false;
+    if (total < SHORTEST_RULE) return false;
     for (const auto& [code, count] : counts) {
         if (count > top_count[0]) {
             top[1] = top[0];
@@ -178,7 +178,7 @@ bool LineShaper::is_ruled(uint32_t from, uint32_t end) {
             top_count[1] = count;
         }
     }
-    if ((top_count[0] + top_count[1]) * 100 < total * rule_share_percent) return false;
+    if ((top_count[0] + top_count[1]) * 100 < total * RULE_SHARE_PERCENT) return false;
     return is_rule_symbol(top[0]) && (top_count[1] == 0 || is_rule_symbol(top[1]));
 }
 
@@ -218,7 +218,7 @@ void LineShaper::measure_tabs(LineShape& s, uint32_t content, uint32_t body, uin
     for (uint32_t k = content; k < n; ++k) {
         if (k == end) s.content = {column, narrow, bytes_, k - content};
         const uint16_t ch = c[k];
-        if (ch == tab) {
+        if (ch == TAB) {
             column = (column / 8 + 1) * 8;
             narrow = (narrow / 8 + 1) * 8;
             bytes_ += 1;

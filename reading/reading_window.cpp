@@ -7,7 +7,7 @@ namespace reading {
 namespace {
 
 // Lines held at most even when they are short.
-constexpr size_t look_ahead_lines = 4096;
+constexpr size_t LOOK_AHEAD_LINES = 4096;
 
 } // namespace
 
@@ -15,7 +15,7 @@ bool ReadingWindow::add(const char* line, uint32_t length) {
     lines_.push_back(shaper_.shape(line, length));
     bytes_held_ += length + 1;
     ++lines_added_;
-    return bytes_held_ >= look_ahead_bytes || lines_added_ >= look_ahead_lines;
+    return bytes_held_ >= LOOK_AHEAD_BYTES || lines_added_ >= LOOK_AHEAD_LINES;
 }
 
 BreakDecision ReadingWindow::decide(size_t i, BreakReason reason) const {

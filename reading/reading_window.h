@@ -26,7 +26,7 @@ struct BreakDecision {
 
 class ReadingWindow {
   public:
-    static constexpr size_t look_ahead_bytes = 64 * 1024;
+    static constexpr size_t LOOK_AHEAD_BYTES = 64 * 1024;
 
     // Adds the next line (its CP932 form). Returns true when a stretch is
     // ready: call settle().

@@ -312,7 +312,7 @@ TEST(Filter, AByteOrderMarkIsWrittenWhereItWas) {
              {std::vector<std::string>{}, {"--encoding=utf-8"}, {"--explain"}, {"--mail"}}) {
             for (const char* rules : {"--rules=plugin", "--rules=reading"}) {
                 const size_t margin =
-                    rules[8] == 'p' ? 11 : static_cast<size_t>(reading::margin_width) + 2;
+                    rules[8] == 'p' ? 11 : static_cast<size_t>(reading::MARGIN_WIDTH) + 2;
                 SCOPED_TRACE(std::string(c.what) + (args.empty() ? "" : " " + args[0]) + " " +
                              rules);
                 const bool explain = !args.empty() && args[0] == "--explain";
