@@ -35,14 +35,8 @@ trap 'tmux -S "$socket" kill-server 2>/dev/null || true; rm -rf "$work"' EXIT
 
 source "$(dirname "${BASH_SOURCE[0]}")/messages.sh"
 source "$(dirname "${BASH_SOURCE[0]}")/tmux_screen.sh"
+source "$(dirname "${BASH_SOURCE[0]}")/screen_checks.sh"
 write_maildirs "$work/mail"
-
-failures=0
-# fail TEXT: records one failed check.
-fail() {
-    echo "FAIL: $*"
-    failures=$((failures + 1))
-}
 
 # The filter is found on PATH, so the configuration line is the README's.
 mkdir -p "$work/bin"
@@ -96,14 +90,7 @@ for name in "${message_names[@]}"; do
         continue
     fi
 
-    first_line=${paragraph[$name]%%$'\n'*}
-    joined=${paragraph[$name]//$'\n'/}
-    if ! has_line "$(sed 's/‐//g' <<<"$with")" "$joined"; then
-        fail "$name: the paragraph's soft wrap was not joined"
-    fi
-    if ! has_line "$without" "$first_line" || has_line "$without" "$joined"; then
-        fail "$name: without the filter the paragraph should stay wrapped"
-    fi
+    check_paragraph "$name" "$with" "$without"
 
     for screen in with without; do
         has_line "${!screen}" "Subject: ${subject[$name]}" ||
@@ -119,25 +106,10 @@ for name in "${message_names[@]}"; do
     alternative)
         grep -q '^ *application/pdf (mitsumori.pdf)$' <<<"$with" ||
             fail "alternative: the attachment is not listed"
-        [[ $with != *'<html>'* ]] || fail "alternative: the HTML part is shown"
-        ;;
-    reply)
-        # The folded quoted lines are one line with one quote prefix; the
-        # deeper quotation, the greeting and the signature keep their lines.
-        for line in "$joined_quotation" "$nested_quotation" 田中様 "--" "${signature[@]}"; do
-            has_line "$with" "$line" || fail "reply: no line '$line'"
-        done
-        for line in "${quotation[@]}"; do
-            has_line "$without" "$line" || fail "reply (without the filter): no line '$line'"
-        done
         ;;
     esac
+    check_message_body "$name" "$with" "$without"
     echo "checked: $name"
 done
 
-if ((failures)); then
-    echo "$failures checks failed; the last screen with the filter:"
-    printf '%s\n' "$with"
-    exit 1
-fi
-echo "aerc: every check passed"
+finish aerc "$with"

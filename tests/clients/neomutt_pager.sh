@@ -38,14 +38,8 @@ trap 'tmux -S "$socket" kill-server 2>/dev/null || true; rm -rf "$work"' EXIT
 
 source "$(dirname "${BASH_SOURCE[0]}")/messages.sh"
 source "$(dirname "${BASH_SOURCE[0]}")/tmux_screen.sh"
+source "$(dirname "${BASH_SOURCE[0]}")/screen_checks.sh"
 write_maildirs "$work/mail"
-
-failures=0
-# fail TEXT: records one failed check.
-fail() {
-    echo "FAIL: $*"
-    failures=$((failures + 1))
-}
 
 # The filter is found on PATH, so the configuration line is the README's.
 mkdir -p "$work/bin"
@@ -97,16 +91,7 @@ for name in "${message_names[@]}"; do
         continue
     fi
 
-    first_line=${paragraph[$name]%%$'\n'*}
-    joined=${paragraph[$name]//$'\n'/}
-    # The joined paragraph is one screen line; the join mark aside, its text
-    # is that of the wrapped lines.
-    if ! has_line "$(sed 's/‐//g' <<<"$with")" "$joined"; then
-        fail "$name: the paragraph's soft wrap was not joined"
-    fi
-    if ! has_line "$without" "$first_line" || has_line "$without" "$joined"; then
-        fail "$name: without the display filter the paragraph should stay wrapped"
-    fi
+    check_paragraph "$name" "$with" "$without"
 
     for screen in with without; do
         for line in "Subject: ${subject[$name]}" "From: 佐藤 花子 <hanako.sato@example.co.jp>" \
@@ -122,28 +107,13 @@ for name in "${message_names[@]}"; do
 
     case $name in
     alternative)
-        # The attachment's markers are there, and the HTML part is not shown.
+        # The attachment's markers are there.
         grep -q '^\[-- Attachment #2: mitsumori.pdf --\]$' <<<"$with" ||
             fail "alternative: no marker of the attachment"
-        [[ $with != *'<html>'* ]] || fail "alternative: the HTML part is shown"
-        ;;
-    reply)
-        # The folded quoted lines are one line with one quote prefix; the
-        # deeper quotation, the greeting and the signature keep their lines.
-        for line in "$joined_quotation" "$nested_quotation" 田中様 "--" "${signature[@]}"; do
-            has_line "$with" "$line" || fail "reply: no line '$line'"
-        done
-        for line in "${quotation[@]}"; do
-            has_line "$without" "$line" || fail "reply (without the filter): no line '$line'"
-        done
         ;;
     esac
+    check_message_body "$name" "$with" "$without"
     echo "checked: $name"
 done
 
-if ((failures)); then
-    echo "$failures checks failed; the last screen with the filter:"
-    printf '%s\n' "$with"
-    exit 1
-fi
-echo "neomutt: every check passed"
+finish neomutt "$with"
