@@ -6,7 +6,7 @@
 #   BUILD_DIR  a native build holding cli/zemrak-unfold
 #   RUNS       runs per command (default 5)
 # Environment: ZEMRAK_BENCH_CORPUS, the gzip-compressed Shift-JIS corpus
-# (default /work/shared/corpus/bench-mail.sjis.gz).
+# (default ../shared/corpus/bench-mail.sjis.gz beside the checkout).
 #
 # Every command reads the decompressed corpus (or its UTF-8 form, made with
 # iconv -c: a few damaged lines do not convert) from a file and writes to
@@ -18,7 +18,8 @@ set -euo pipefail
 
 build=${1:?usage: compare.sh BUILD_DIR [RUNS]}
 runs=${2:-5}
-corpus=${ZEMRAK_BENCH_CORPUS:-/work/shared/corpus/bench-mail.sjis.gz}
+root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
+corpus=${ZEMRAK_BENCH_CORPUS:-$root/../shared/corpus/bench-mail.sjis.gz}
 filter="$build/cli/zemrak-unfold"
 [ -x "$filter" ] || { echo "no $filter" >&2; exit 1; }
 

@@ -18,24 +18,10 @@
 set -euo pipefail
 unfold=$(realpath "$1")
 
-for program in aerc tmux iconv base64; do
-    if ! command -v "$program" >/dev/null; then
-        echo "$program is not installed: skipped"
-        exit 77
-    fi
-done
-
-work=$(mktemp -d)
-socket=$work/tmux.socket
-columns=240
-rows=50
-export LANG=C.UTF-8 LC_ALL=C.UTF-8 TERM=xterm-256color
-unset TMUX
-trap 'tmux -S "$socket" kill-server 2>/dev/null || true; rm -rf "$work"' EXIT
-
 source "$(dirname "${BASH_SOURCE[0]}")/messages.sh"
 source "$(dirname "${BASH_SOURCE[0]}")/tmux_screen.sh"
 source "$(dirname "${BASH_SOURCE[0]}")/screen_checks.sh"
+screen_workspace aerc tmux iconv base64
 write_maildirs "$work/mail"
 
 # The filter is found on PATH, so the configuration line is the README's.

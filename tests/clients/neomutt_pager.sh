@@ -19,26 +19,11 @@
 set -euo pipefail
 unfold=$(realpath "$1")
 
-for program in neomutt tmux iconv base64; do
-    if ! command -v "$program" >/dev/null; then
-        echo "$program is not installed: skipped"
-        exit 77
-    fi
-done
-
-work=$(mktemp -d)
-socket=$work/tmux.socket
-# neomutt's terminal: a UTF-8 locale every Debian system has, and room for
-# a joined paragraph on one screen line.
-columns=240
-rows=50
-export HOME=$work LANG=C.UTF-8 LC_ALL=C.UTF-8 TERM=xterm-256color
-unset TMUX
-trap 'tmux -S "$socket" kill-server 2>/dev/null || true; rm -rf "$work"' EXIT
-
 source "$(dirname "${BASH_SOURCE[0]}")/messages.sh"
 source "$(dirname "${BASH_SOURCE[0]}")/tmux_screen.sh"
 source "$(dirname "${BASH_SOURCE[0]}")/screen_checks.sh"
+screen_workspace neomutt tmux iconv base64
+export HOME=$work
 write_maildirs "$work/mail"
 
 # The filter is found on PATH, so the configuration line is the README's.

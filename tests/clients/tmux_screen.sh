@@ -2,6 +2,27 @@
 # session of a fixed size, and its screen read with `tmux capture-pane -p`.
 # The caller sets `socket` (the tmux server's socket, in its own folder).
 
+# screen_workspace PROGRAM...: exits 77 (skipped) when a PROGRAM is missing;
+# otherwise makes the test's own folder `work` and tmux socket `socket`, in a
+# UTF-8 terminal of 240 x 50 (`columns`, `rows`: room for a joined paragraph
+# on one screen line), all ended and removed at exit.
+screen_workspace() {
+    local program
+    for program in "$@"; do
+        if ! command -v "$program" >/dev/null; then
+            echo "$program is not installed: skipped"
+            exit 77
+        fi
+    done
+    work=$(mktemp -d)
+    socket=$work/tmux.socket
+    columns=240
+    rows=50
+    export LANG=C.UTF-8 LC_ALL=C.UTF-8 TERM=xterm-256color
+    unset TMUX
+    trap 'tmux -S "$socket" kill-server 2>/dev/null || true; rm -rf "$work"' EXIT
+}
+
 # screen_server: starts the tmux server, without any configuration file.
 screen_server() {
     tmux -S "$socket" -f /dev/null start-server \; set-option -g exit-empty off
