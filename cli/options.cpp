@@ -9,6 +9,12 @@ const char usage_text[] =
     "\n"
     "  -e, --encoding=NAME  auto (default), cp932 (shift_jis, sjis), euc-jp,\n"
     "                       iso-2022-jp or utf-8; the output keeps it\n"
+    "      --output-encoding=NAME  write the text in cp932, euc-jp,\n"
+    "                       iso-2022-jp or utf-8 (names as for -e) instead of\n"
+    "                       the input's encoding; bytes that are no character\n"
+    "                       of the input and characters the output cannot\n"
+    "                       hold are written as U+FFFD (the geta mark \xE3\x80\x93 in\n"
+    "                       the Japanese encodings), and the status is 1\n"
     "  -r, --rules=NAME     reading (default): join the folds of the sender's\n"
     "                       mail program, found from each text's own widths and\n"
     "                       layouts; plugin: join exactly what the plug-ins join\n"
@@ -34,10 +40,11 @@ const char usage_text[] =
 
 namespace {
 
-enum LongOnly { opt_variant = 256, opt_display_mode };
+enum LongOnly { opt_variant = 256, opt_display_mode, opt_output_encoding };
 
 const option long_options[] = {
     {"encoding", required_argument, nullptr, 'e'},
+    {"output-encoding", required_argument, nullptr, opt_output_encoding},
     {"joiner", required_argument, nullptr, 'j'},
     {"rules", required_argument, nullptr, 'r'},
     {"mail", no_argument, nullptr, 'm'},
@@ -58,6 +65,10 @@ bool check_combination(const Options& o, std::string& error) {
         error = "--variant cannot be combined with --mail or --explain";
         return false;
     }
+    if (o.variant != VariantChoice::none && !o.output_encoding_name.empty()) {
+        error = "--variant cannot be combined with --output-encoding";
+        return false;
+    }
     return true;
 }
 
@@ -72,6 +83,9 @@ bool parse_options(int argc, char** argv, Options& options, std::string& error) 
         switch (c) {
         case 'e':
             options.encoding_name = optarg;
+            break;
+        case opt_output_encoding:
+            options.output_encoding_name = optarg;
             break;
         case 'j':
             options.joiner = optarg;

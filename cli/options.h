@@ -12,6 +12,7 @@ enum class VariantChoice { none, almail, becky };
 
 struct Options {
     std::string encoding_name = "auto"; // checked by the caller: a bad name is no usage error
+    std::string output_encoding_name;   // empty: the input's encoding
     std::string joiner = "\xE2\x80\x90";
     bool mail = false;
     bool explain = false;
