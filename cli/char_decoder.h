@@ -29,6 +29,8 @@ class CharDecoder {
     // The next step at bytes (length > 0). At the end of the text a cut
     // character is invalid rather than incomplete.
     Step next(const char* bytes, uint32_t length, bool at_end);
+    // ISO-2022-JP: the set designated last.
+    IsoSet state() const { return state_; }
 
   private:
     Step utf8(const uint8_t* b, uint32_t length) const;

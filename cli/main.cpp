@@ -11,6 +11,7 @@
 #include <cerrno>
 #include <csignal>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
 #include <new>
@@ -72,10 +73,17 @@ bool run_file(const std::string& file, const Options& options, Encoding encoding
             options.variant == VariantChoice::almail ? JoinKind::almail : JoinKind::becky;
         result = run_variant(fd, out, kind, options.display_mode);
     } else {
-        UnfoldSettings settings{encoding, options.joiner, options.mail, options.explain};
+        UnfoldSettings settings;
+        settings.encoding = encoding;
+        settings.joiner = options.joiner;
+        settings.mail = options.mail;
+        settings.explain = options.explain;
         settings.rules = options.plugin_rules ? Rules::plugin : Rules::reading;
         settings.joiner_given = options.joiner_given;
         settings.output_encoding = output_encoding;
+        settings.fold_width =
+            options.width_auto ? auto_width(std::getenv("COLUMNS")) : options.width;
+        settings.ambiguous_width = options.ambiguous_width;
         result = unfold(fd, out, settings);
     }
     if (fd != STDIN_FILENO) ::close(fd);

@@ -5,15 +5,14 @@
 #include "kernel_view.h"
 #include "line_joiner.h"
 #include "line_reader.h"
+#include "output_chain.h"
 #include "reading_unfold.h"
 #include "text_writer.h"
-#include "transcoder.h"
 #include "zemrak.h"
 
 #include <array>
 #include <cstdio>
 #include <memory>
-#include <optional>
 #include <vector>
 
 namespace {
@@ -355,14 +354,8 @@ void unfold_text(int fd, OutputStream& out, const UnfoldSettings& settings, Unfo
         result.error = UnfoldError::joiner;
         return;
     }
-    // With another output encoding the text goes through a transcoder.
-    const Encoding to = settings.output_encoding;
-    std::optional<Transcoder> transcoder;
-    std::optional<OutputStream> staged;
-    if (to != Encoding::auto_detect && to != result.encoding)
-        staged.emplace(transcoder.emplace(result.encoding, to, out));
-    TextWriter writer(staged ? *staged : out, result.encoding == Encoding::iso_2022_jp,
-                      std::move(joiner));
+    OutputChain chain(out, result.encoding, settings);
+    TextWriter writer(chain.stream(), result.encoding == Encoding::iso_2022_jp, std::move(joiner));
     if (settings.rules == Rules::reading) {
         result.error = unfold_for_reading(reader, result.encoding, writer, settings);
     } else {
@@ -370,12 +363,7 @@ void unfold_text(int fd, OutputStream& out, const UnfoldSettings& settings, Unfo
         if (settings.mail) unfolding.pass_header();
         result.error = unfolding.unfold_body();
     }
-    bool written = writer.finish();
-    if (transcoder) {
-        written = transcoder->finish() && written;
-        result.undecodable_bytes = transcoder->undecodable_bytes();
-        result.unwritable_characters = transcoder->unwritable_characters();
-    }
+    const bool written = writer.finish() && chain.finish(result);
     if (!written && result.error == UnfoldError::none) result.error = UnfoldError::write;
     if (result.error == UnfoldError::none && reader.error() != 0) {
         result.error = UnfoldError::read;

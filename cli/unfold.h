@@ -23,6 +23,8 @@ struct UnfoldSettings {
     bool joiner_given = false; // the reading rules mark joins only when asked to
     // The encoding written; auto_detect: the input's, its bytes as they are.
     Encoding output_encoding = Encoding::auto_detect;
+    unsigned fold_width = 0;      // --width: display columns; 0: the lines as joined
+    unsigned ambiguous_width = 1; // the columns of East Asian ambiguous characters
 };
 
 enum class UnfoldError {
