@@ -148,7 +148,11 @@ size_t prefix_length(const std::u32string& line) {
 // Whether the text could be broken somewhere after its first character:
 // not before a blank, inside an ASCII word, before a character that may
 // not start a line or after one (blanks between) that may not end it.
-bool breakable(const std::u32string& text) {
+// Control characters take no columns and are passed over.
+bool breakable(std::u32string text) {
+    text.erase(std::remove_if(text.begin(), text.end(),
+                              [](char32_t c) { return (c < 0x20 && c != U'\t') || c == 0x7F; }),
+               text.end());
     for (size_t i = 1; i < text.size(); ++i) {
         const size_t a_at = text.find_last_not_of(U" \t", i - 1);
         if (a_at == std::u32string::npos) continue;
