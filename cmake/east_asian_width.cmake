@@ -1,9 +1,13 @@
 # Writes the display-width table of zemrak-unfold's --width from Unicode's
 # EastAsianWidth.txt: wide (W, F), ambiguous (A) and zero-width (the
 # combining and format characters, Mn, Me, Cf, apart from the soft hyphen)
-# ranges, as C++ initialisers. Run with -DSOURCE=... -DOUTPUT=...
+# ranges, as C++ initialisers. Run with -DSOURCE=... -DOUTPUT=...; the
+# table in cli/ is made so (target east-asian-width-table) and checked
+# against the installed file by the test cli_width_table.
 file(STRINGS "${SOURCE}" lines REGEX "^[0-9A-F]")
-set(table "// Made from ${SOURCE_NAME} by east_asian_width.cmake; do not edit.\n")
+file(STRINGS "${SOURCE}" version LIMIT_COUNT 1) # "# EastAsianWidth-15.0.0.txt"
+string(REGEX REPLACE "^# *" "" version "${version}")
+set(table "// Made from ${version} by cmake/east_asian_width.cmake; do not edit.\n")
 foreach(line IN LISTS lines)
   if(NOT line MATCHES "^([0-9A-F]+)(\\.\\.([0-9A-F]+))? *; *([A-Za-z]+) *# ([A-Z][a-z])")
     continue()
