@@ -51,6 +51,10 @@ char_flags::Table make_flag_table() {
     m.mark(AMBIGUOUS_SYMBOLS, AMBIGUOUS);
     m.mark(AMBIGUOUS_RANGES, AMBIGUOUS);
     m.mark(LIST_MARKS, LIST_MARK);
+    for (uint16_t c = 0; c < 0x80; ++c)
+        if (is_ascii_graphic(c) && !is_ascii_alnum(c)) m.at(c) |= RULE_SYMBOL;
+    m.mark(SYMBOL_ROW, RULE_SYMBOL);
+    m.mark(BOX_DRAWING_RANGES, RULE_SYMBOL);
     return m.t;
 }
 
@@ -92,10 +96,6 @@ bool is_item_letter(uint16_t c) {
 }
 bool is_colon(uint16_t c) {
     return c == ':' || c == 0x8146;
-}
-bool is_rule_symbol(uint16_t c) {
-    if (c < 0x80) return is_ascii_graphic(c) && !is_ascii_alnum(c);
-    return (c > 0x8140 && c <= 0x81FC) || in_ranges(BOX_DRAWING_RANGES, c);
 }
 uint16_t closing_bracket(uint16_t c) {
     for (const BracketPair& pair : BRACKET_PAIRS)
