@@ -55,6 +55,8 @@ char_flags::Table make_flag_table() {
         if (is_ascii_graphic(c) && !is_ascii_alnum(c)) m.at(c) |= RULE_SYMBOL;
     m.mark(SYMBOL_ROW, RULE_SYMBOL);
     m.mark(BOX_DRAWING_RANGES, RULE_SYMBOL);
+    for (const BracketPair& pair : BRACKET_PAIRS)
+        m.at(pair.open) |= OPENS_GROUP;
     return m.t;
 }
 

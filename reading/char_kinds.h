@@ -20,7 +20,7 @@ constexpr bool is_halfwidth_katakana(uint16_t c) {
 }
 
 // What each byte may be in CP932 text, looked up in one table where
-// read_char tested ranges: decoding took a third fewer instructions.
+// read_char tested ranges.
 namespace byte_kind {
 enum : uint8_t {
     LEAD = 1,     // opens a double-byte character
@@ -30,6 +30,7 @@ enum : uint8_t {
     CONTROL = 16, // C0 controls but the tab, and DEL
     BAR = 32,     // |
     TAB_BYTE = 64,
+    COLON = 128,
 };
 struct Table {
     uint8_t of[0x100];
@@ -46,6 +47,7 @@ constexpr Table make_table() {
         if ((b < ' ' && b != 0x09) || b == 0x7F) k |= CONTROL;
         if (b == '|') k |= BAR;
         if (b == 0x09) k |= TAB_BYTE;
+        if (b == ':') k |= COLON;
         t.of[b] = k;
     }
     return t;
@@ -80,6 +82,7 @@ enum : uint8_t {
     AMBIGUOUS = 16,
     LIST_MARK = 32,
     RULE_SYMBOL = 64,
+    OPENS_GROUP = 128,
 };
 // Every listed character is single-byte or in the rows 0x81 to 0x87.
 constexpr uint16_t FIRST_ROW = 0x8100, ROWS_END = 0x8800;
@@ -157,6 +160,10 @@ bool is_colon(uint16_t c);           // : ：
 // ranges were tested: the reading rules took 1 % fewer instructions.
 inline bool is_rule_symbol(uint16_t c) {
     return char_flags::has(c, char_flags::RULE_SYMBOL);
+}
+// ( （ 「 … : opens a bracket group
+inline bool opens_group(uint16_t c) {
+    return char_flags::has(c, char_flags::OPENS_GROUP);
 }
 // The bracket that closes the group c opens, or 0 when c opens none.
 uint16_t closing_bracket(uint16_t c);

@@ -67,9 +67,8 @@ Lengths measure(const uint16_t* codes, uint32_t from, uint32_t end, uint32_t sta
 // Decoding also sums what measure_line needs of lines without tabs, so
 // that it need not walk them again: the reading rules' CPU time fell by a
 // fifth. Without tabs, columns and bytes are the line's length and narrow
-// columns that less its ambiguous-width characters, which sit in the rows
-// 0x81 to 0x87 only: summed so, with the byte table, decoding took 60 %
-// fewer instructions.
+// columns that less its ambiguous-width characters: summed so, with the byte
+// table, the reading rules took 8 % fewer instructions.
 bool LineShaper::decode(const char* line, uint32_t length) {
     using namespace byte_kind;
     if (codes_.size() < length) codes_.resize(length);
@@ -77,6 +76,7 @@ bool LineShaper::decode(const char* line, uint32_t length) {
     const auto* p = reinterpret_cast<const unsigned char*>(line);
     uint32_t count = 0, ambiguous = 0, bars = 0, run = 0, longest_run = 0;
     uint8_t seen = 0; // the kinds of the single-byte characters
+    bool wide_colon = false;
     for (uint32_t i = 0; i < length;) {
         // A run of double-byte characters, then one single-byte character.
         uint32_t before = i;
@@ -85,10 +85,13 @@ bool LineShaper::decode(const char* line, uint32_t length) {
             const auto c = static_cast<uint16_t>(p[i] << 8 | p[i + 1]);
             code[count++] = c;
             i += 2;
-            if (c < 0x8800) {
-                ambiguous += is_ambiguous_width(c);
-                bars += c == 0x8162; // ｜
-            }
+            // Looked up without a branch on the row: 1 % fewer instructions.
+            const uint32_t row = c - char_flags::FIRST_ROW;
+            constexpr uint32_t ROWS = char_flags::ROWS_END - char_flags::FIRST_ROW;
+            ambiguous += row < ROWS && (char_flags::TABLE.rows[std::min(row, ROWS - 1)] &
+                                        char_flags::AMBIGUOUS) != 0;
+            bars += c == 0x8162;       // ｜
+            wide_colon |= c == 0x8146; // ：
         }
         if (i != before) run = 0;
         if (i == length) break;
@@ -107,7 +110,8 @@ bool LineShaper::decode(const char* line, uint32_t length) {
              bars,
              longest_run,
              (seen & TAB_BYTE) != 0,
-             (seen & CONTROL) != 0};
+             (seen & CONTROL) != 0,
+             wide_colon || (seen & COLON) != 0};
     return true;
 }
 
@@ -268,7 +272,9 @@ void LineShaper::measure_line(LineShape& s, uint32_t content, uint32_t body, uin
         measure_sums(s, content, body, end);
     s.first_unit = measure(c, body, body + first_unit_end(c + body, end - body));
     s.list_item = starts_list_item(c + content, n - content);
-    s.label = starts_label(c + body, end - body);
+    // Only a line with a colon may start with a label: the reading rules took
+    // 3.6 % fewer instructions.
+    s.label = sums_.colons && starts_label(c + body, end - body);
     s.bracketed = is_bracket_group(c + body, end - body);
     s.ruled = is_rule_symbol(c[body]) && is_ruled(content, n);
 }

@@ -66,7 +66,7 @@ class LineShaper {
     struct Sums {
         Lengths lengths;
         uint32_t bars, longest_ascii_run;
-        bool tabs, controls;
+        bool tabs, controls, colons; // colons: ":" or "："
     } sums_{};
     std::vector<std::pair<uint16_t, uint32_t>> counts_; // is_ruled's scratch
 };
