@@ -10,6 +10,7 @@ missing=()
 command -v cmake >/dev/null || missing+=(cmake)
 command -v g++ >/dev/null || missing+=(g++)
 command -v make >/dev/null || missing+=(make)
+[ -f /usr/share/unicode/EastAsianWidth.txt ] || missing+=(unicode-data)
 if ((${#missing[@]})); then
     if [ "$(id -u)" -ne 0 ]; then
         echo "demo: please install ${missing[*]} (or run this script as root)" >&2
