@@ -25,15 +25,22 @@ class BreakJudge {
     void judge(const std::vector<LineShape>& lines, std::vector<BreakReason>& reasons);
 
   private:
-    // One pass over lines; first_pass allows a width guessed from one line.
-    void judge_pass(const std::vector<LineShape>& lines, bool first_pass,
-                    std::vector<BreakReason>& reasons);
+    void mark_candidates(const std::vector<LineShape>& lines, std::vector<BreakReason>& reasons);
     void estimate_widths(const std::vector<LineShape>& lines, bool first_pass);
     void estimate_block_widths(const std::vector<LineShape>& lines, bool first_pass);
     void mark_signatures(const std::vector<LineShape>& lines);
     BreakReason judge_break(const LineShape& a, const LineShape& b, size_t index) const;
-    void combine_joined(const std::vector<LineShape>& lines,
+    void judge_candidates(const std::vector<LineShape>& lines, std::vector<BreakReason>& reasons);
+    // The second pass, over the paragraphs the first joined or whose widths
+    // changed.
+    void keep_paragraph(const std::vector<LineShape>& lines,
+                        const std::vector<BreakReason>& reasons, size_t first, size_t last);
+    void keep_paragraphs(const std::vector<LineShape>& lines,
+                         const std::vector<BreakReason>& reasons, bool with_joins);
+    bool widths_changed(const LineShape& line, size_t index) const;
+    void recount_joined(const std::vector<LineShape>& lines,
                         const std::vector<BreakReason>& reasons);
+    void index_joined();
 
     FoldWidthEstimator whole_estimator_{true}, block_estimator_;
     std::vector<FoldWidthEstimator> estimators_; // per quotation
@@ -45,9 +52,19 @@ class BreakJudge {
     std::vector<Evidence> evidence_of_key_;      // per quotation
     std::vector<FoldWidth> block_width_;         // per line: its quoted paragraph's width
     FoldWidth whole_width_;                      // quote prefixes counted
-    std::vector<LineShape> joined_;              // lines after the first pass's joins
-    std::vector<size_t> joined_start_;           // the first line of each
+    // The second pass: the first pass's paragraphs with a join, their
+    // joined lines made one; per such line its first and last line, its
+    // quotation and whether it is in a signature, and per break whether it is
+    // a candidate.
+    std::vector<LineShape> joined_;
+    std::vector<size_t> joined_first_, joined_last_;
+    std::vector<uint32_t> joined_key_index_;
+    std::vector<uint8_t> joined_signature_, joined_candidate_;
     std::vector<BreakReason> joined_reasons_;
+    // The first pass's widths, to tell the paragraphs whose widths changed.
+    std::vector<FoldWidth> first_width_of_key_;
+    FoldWidth first_whole_width_;
+    std::vector<Evidence> first_evidence_of_key_;
 };
 
 // Whether a fold could have ended line a where it ends, the next piece being

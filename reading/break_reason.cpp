@@ -2,11 +2,6 @@
 
 namespace reading {
 
-bool joins(BreakReason reason) {
-    return reason == BreakReason::folded || reason == BreakReason::folded_again ||
-           reason == BreakReason::lone_fold;
-}
-
 const char* reason_label(BreakReason reason) {
     switch (reason) {
     case BreakReason::blank_line:

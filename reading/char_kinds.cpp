@@ -51,6 +51,12 @@ char_flags::Table make_flag_table() {
     m.mark(AMBIGUOUS_SYMBOLS, AMBIGUOUS);
     m.mark(AMBIGUOUS_RANGES, AMBIGUOUS);
     m.mark(LIST_MARKS, LIST_MARK);
+    for (uint16_t c = 0; c < 0x80; ++c)
+        if (is_ascii_graphic(c) && !is_ascii_alnum(c)) m.at(c) |= RULE_SYMBOL;
+    m.mark(SYMBOL_ROW, RULE_SYMBOL);
+    m.mark(BOX_DRAWING_RANGES, RULE_SYMBOL);
+    for (const BracketPair& pair : BRACKET_PAIRS)
+        m.at(pair.open) |= OPENS_GROUP;
     return m.t;
 }
 
@@ -66,36 +72,8 @@ WordKind word_kind(uint16_t c) {
     return WordKind::other;
 }
 
-bool is_quote_mark(uint16_t c) {
-    return c == '>' || c == 0x8184;
-}
-bool is_bar(uint16_t c) {
-    return c == '|' || c == 0x8162;
-}
-bool is_circled_number(uint16_t c) {
-    return c >= 0x8740 && c <= 0x8753;
-}
-bool is_opening_paren(uint16_t c) {
-    return c == '(' || c == 0x8169;
-}
-bool is_closing_paren(uint16_t c) {
-    return c == ')' || c == 0x816A;
-}
 bool is_item_number_end(uint16_t c) {
     return in_list(ITEM_NUMBER_ENDS, c);
-}
-bool is_item_number(uint16_t c) {
-    return (c >= '0' && c <= '9') || (c >= 0x824F && c <= 0x8258);
-}
-bool is_item_letter(uint16_t c) {
-    return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= 0x8260 && c <= 0x8279);
-}
-bool is_colon(uint16_t c) {
-    return c == ':' || c == 0x8146;
-}
-bool is_rule_symbol(uint16_t c) {
-    if (c < 0x80) return is_ascii_graphic(c) && !is_ascii_alnum(c);
-    return (c > 0x8140 && c <= 0x81FC) || in_ranges(BOX_DRAWING_RANGES, c);
 }
 uint16_t closing_bracket(uint16_t c) {
     for (const BracketPair& pair : BRACKET_PAIRS)

@@ -78,6 +78,7 @@ constexpr BracketPair BRACKET_PAIRS[] = {
 // Greek, Cyrillic, box drawing and circled numbers: ambiguous width too.
 constexpr CodeRange AMBIGUOUS_RANGES[] = {
     {0x839F, 0x83D6}, {0x8440, 0x8491}, {0x849F, 0x84BE}, {0x8740, 0x875D}};
+constexpr CodeRange SYMBOL_ROW[] = {{0x8141, 0x81FC}}; // 、 … ◯
 constexpr CodeRange BOX_DRAWING_RANGES[] = {{0x849F, 0x84BE}};
 constexpr CodeRange KATAKANA_RANGES[] = {{0x8340, 0x8396}, {0x815B, 0x815B}}; // ァ … ヶ, ー
 constexpr CodeRange HIRAGANA_RANGES[] = {{0x829F, 0x82F1}};                   // ぁ … ん

@@ -42,18 +42,19 @@ void FoldWidthEstimator::clear() {
     other_lines_ = 0;
 }
 
-void FoldWidthEstimator::add(const LineShape& line, bool folded) {
+void FoldWidthEstimator::count(const LineShape& line, bool folded, int step) {
     const bool counted = line.longest_ascii_run < OVERFLOWING_RUN;
     if (!folded && !counted) return;
-    other_lines_ += counted;
+    const int folded_step = folded ? step : 0, counted_step = counted ? step : 0;
+    other_lines_ = static_cast<uint32_t>(static_cast<int>(other_lines_) + counted_step);
     const Lengths& lengths = whole_line_ ? line.whole : line.content;
     const bool hangs = may_hang(line.last);
     for (int u = 0; u < unit_count; ++u) {
         uint32_t length = lengths[u];
         if (hangs) length -= (is_double(line.last) && u != characters) ? 2 : 1; // as fitted_length
         uint32_t slot = std::min(length, SLOTS - 1);
-        folded_[u][slot] += folded;
-        others_[u][slot] += counted;
+        folded_[u][slot] = static_cast<uint16_t>(folded_[u][slot] + folded_step);
+        others_[u][slot] = static_cast<uint16_t>(others_[u][slot] + counted_step);
     }
 }
 

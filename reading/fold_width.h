@@ -35,7 +35,9 @@ class FoldWidthEstimator {
 
     void clear();
     // A text line of the text; folded: a fold may end it.
-    void add(const LineShape& line, bool folded);
+    void add(const LineShape& line, bool folded) { count(line, folded, 1); }
+    // Takes back a line added before.
+    void remove(const LineShape& line, bool folded) { count(line, folded, -1); }
     // With single_line_guess, one line at the top is enough.
     FoldWidth estimate(bool single_line_guess) const;
 
@@ -46,6 +48,8 @@ class FoldWidthEstimator {
 
   private:
     using Counts = std::array<std::array<uint16_t, SLOTS>, unit_count>;
+
+    void count(const LineShape& line, bool folded, int step);
 
     bool whole_line_;
     Counts folded_{}, others_{};

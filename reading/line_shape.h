@@ -49,7 +49,7 @@ struct LineShape {
 // Makes shapes; keeps its scratch space from line to line.
 class LineShaper {
   public:
-    LineShape shape(const char* line, uint32_t length);
+    void shape(const char* line, uint32_t length, LineShape& s);
 
   private:
     bool decode(const char* line, uint32_t length);
@@ -59,6 +59,7 @@ class LineShaper {
     void measure_tabs(LineShape& s, uint32_t content, uint32_t body, uint32_t end);
     uint32_t bytes_of(uint32_t from, uint32_t to) const; // of the characters [from, to)
     bool is_ruled(uint32_t from, uint32_t end);
+    bool top_two_are_symbols(uint32_t from, uint32_t end);
 
     std::vector<uint16_t> codes_; // the characters, chars_ of them
     uint32_t chars_ = 0;
@@ -66,7 +67,7 @@ class LineShaper {
     struct Sums {
         Lengths lengths;
         uint32_t bars, longest_ascii_run;
-        bool tabs, controls;
+        bool tabs, controls, colons; // colons: ":" or "："
     } sums_{};
     std::vector<std::pair<uint16_t, uint32_t>> counts_; // is_ruled's scratch
 };

@@ -12,7 +12,7 @@ constexpr size_t LOOK_AHEAD_LINES = 4096;
 } // namespace
 
 bool ReadingWindow::add(const char* line, uint32_t length) {
-    lines_.push_back(shaper_.shape(line, length));
+    shaper_.shape(line, length, lines_.emplace_back());
     bytes_held_ += length + 1;
     ++lines_added_;
     return bytes_held_ >= LOOK_AHEAD_BYTES || lines_added_ >= LOOK_AHEAD_LINES;
