@@ -3,9 +3,10 @@
 #ifndef ZEMRAK_CLI_OUTPUT_STREAM_H
 #define ZEMRAK_CLI_OUTPUT_STREAM_H
 
+#include "byte_buffer.h"
+
 #include <cstddef>
 #include <cstring>
-#include <vector>
 
 class OutputStream {
   public:
@@ -27,7 +28,7 @@ class OutputStream {
     bool write_through(const char* bytes, size_t length); // flushes first
     bool write_all(const char* bytes, size_t length);
     int fd_;
-    std::vector<char> buffer_;
+    ByteBuffer buffer_;
     size_t used_ = 0;
     int error_ = 0;
 };
