@@ -11,6 +11,7 @@
 #include <cerrno>
 #include <csignal>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
 #include <new>
@@ -42,10 +43,24 @@ const char* shown_name(const std::string& file) {
     return file == "-" ? "standard input" : file.c_str();
 }
 
+// With another output encoding: says how much of the text was replaced.
+void report_replacements(const std::string& file, const UnfoldResult& result, Encoding to,
+                         int& status) {
+    if (result.undecodable_bytes == 0 && result.unwritable_characters == 0) return;
+    std::fprintf(stderr,
+                 "%s: %s: %llu bytes not %s and %llu characters without a form in %s were "
+                 "replaced\n",
+                 program, shown_name(file),
+                 static_cast<unsigned long long>(result.undecodable_bytes),
+                 encoding_label(result.encoding),
+                 static_cast<unsigned long long>(result.unwritable_characters), encoding_label(to));
+    status = 1;
+}
+
 // Runs one file; returns false when the output is gone and nothing more
 // should be written. status becomes 1 on any failure.
-bool run_file(const std::string& file, const Options& options, Encoding encoding, OutputStream& out,
-              int& status) {
+bool run_file(const std::string& file, const Options& options, Encoding encoding,
+              Encoding output_encoding, OutputStream& out, int& status) {
     int fd = file == "-" ? STDIN_FILENO : ::open(file.c_str(), O_RDONLY);
     if (fd < 0) {
         std::fprintf(stderr, "%s: %s: %s\n", program, file.c_str(), std::strerror(errno));
@@ -58,14 +73,23 @@ bool run_file(const std::string& file, const Options& options, Encoding encoding
             options.variant == VariantChoice::almail ? JoinKind::almail : JoinKind::becky;
         result = run_variant(fd, out, kind, options.display_mode);
     } else {
-        UnfoldSettings settings{encoding, options.joiner, options.mail, options.explain};
+        UnfoldSettings settings;
+        settings.encoding = encoding;
+        settings.joiner = options.joiner;
+        settings.mail = options.mail;
+        settings.explain = options.explain;
         settings.rules = options.plugin_rules ? Rules::plugin : Rules::reading;
         settings.joiner_given = options.joiner_given;
+        settings.output_encoding = output_encoding;
+        settings.fold_width =
+            options.width_auto ? auto_width(std::getenv("COLUMNS")) : options.width;
+        settings.ambiguous_width = options.ambiguous_width;
         result = unfold(fd, out, settings);
     }
     if (fd != STDIN_FILENO) ::close(fd);
     switch (result.error) {
     case UnfoldError::none:
+        report_replacements(file, result, output_encoding, status);
         return true;
     case UnfoldError::read:
         std::fprintf(stderr, "%s: %s: %s\n", program, shown_name(file),
@@ -118,6 +142,16 @@ int run(int argc, char** argv) {
         std::fprintf(stderr, "%s: unknown encoding '%s'\n", program, options.encoding_name.c_str());
         return 1;
     }
+    std::optional<Encoding> output_encoding = Encoding::auto_detect;
+    if (!options.output_encoding_name.empty()) {
+        output_encoding = parse_encoding(options.output_encoding_name);
+        if (output_encoding == Encoding::auto_detect) output_encoding.reset();
+    }
+    if (!output_encoding) {
+        std::fprintf(stderr, "%s: unknown output encoding '%s'\n", program,
+                     options.output_encoding_name.c_str());
+        return 1;
+    }
     if (options.variant != VariantChoice::none && *encoding != Encoding::auto_detect &&
         *encoding != Encoding::cp932)
         return usage_error("--variant reads CP932 only");
@@ -127,12 +161,15 @@ int run(int argc, char** argv) {
                                : std::string("the joiner cannot be written in ") +
                                      encoding_label(*encoding));
     }
+    if (*output_encoding != Encoding::auto_detect && !joiner_fits(options.joiner, *output_encoding))
+        return usage_error(std::string("the joiner cannot be written in ") +
+                           encoding_label(*output_encoding));
     if (options.files.empty()) options.files.push_back("-");
 
     OutputStream out(STDOUT_FILENO);
     int status = 0;
     for (const std::string& file : options.files)
-        if (!run_file(file, options, *encoding, out, status)) break;
+        if (!run_file(file, options, *encoding, *output_encoding, out, status)) break;
     return status;
 }
 

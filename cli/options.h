@@ -12,6 +12,10 @@ enum class VariantChoice { none, almail, becky };
 
 struct Options {
     std::string encoding_name = "auto"; // checked by the caller: a bad name is no usage error
+    std::string output_encoding_name;   // empty: the input's encoding
+    unsigned width = 0;                 // --width: columns; 0: no folding
+    bool width_auto = false;            // --width=auto: from COLUMNS
+    unsigned ambiguous_width = 1;
     std::string joiner = "\xE2\x80\x90";
     bool mail = false;
     bool explain = false;
@@ -29,5 +33,11 @@ struct Options {
 bool parse_options(int argc, char** argv, Options& options, std::string& error);
 
 extern const char usage_text[];
+
+// The widest --width.
+constexpr unsigned MAX_WIDTH = 100000;
+
+// The columns of --width=auto: COLUMNS when it holds a width, else 80.
+unsigned auto_width(const char* columns);
 
 #endif

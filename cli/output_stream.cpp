@@ -6,6 +6,8 @@
 
 OutputStream::OutputStream(int fd, size_t capacity) : fd_(fd), buffer_(capacity) {}
 
+OutputStream::OutputStream(ByteSink& sink, size_t capacity) : sink_(&sink), buffer_(capacity) {}
+
 bool OutputStream::write_through(const char* bytes, size_t length) {
     if (error_ != 0) return false;
     if (used_ + length > buffer_.size()) {
@@ -25,6 +27,11 @@ bool OutputStream::flush() {
 }
 
 bool OutputStream::write_all(const char* bytes, size_t length) {
+    if (sink_ != nullptr) {
+        if (length == 0 || sink_->accept(bytes, length)) return true;
+        error_ = EIO;
+        return false;
+    }
     while (length > 0) {
         ssize_t n = ::write(fd_, bytes, length);
         if (n < 0 && errno == EINTR) continue;

@@ -1,5 +1,6 @@
 // Buffered output to a file descriptor that remembers the first failure.
 // A reader that has gone away (EPIPE) is told apart from other failures.
+// The bytes may go to a ByteSink instead, which fails with EIO.
 #ifndef ZEMRAK_CLI_OUTPUT_STREAM_H
 #define ZEMRAK_CLI_OUTPUT_STREAM_H
 
@@ -8,9 +9,20 @@
 #include <cstddef>
 #include <cstring>
 
+// Where an OutputStream may send its bytes instead of a file descriptor.
+class ByteSink {
+  public:
+    // False when the bytes could not be passed on.
+    virtual bool accept(const char* bytes, size_t length) = 0;
+
+  protected:
+    ~ByteSink() = default;
+};
+
 class OutputStream {
   public:
     explicit OutputStream(int fd, size_t capacity = 64 * 1024);
+    explicit OutputStream(ByteSink& sink, size_t capacity = 64 * 1024);
     // False once any write has failed; nothing is written after that.
     // Bytes that fit in the buffer are copied here, inline: most pieces are
     // short.
@@ -27,7 +39,8 @@ class OutputStream {
   private:
     bool write_through(const char* bytes, size_t length); // flushes first
     bool write_all(const char* bytes, size_t length);
-    int fd_;
+    int fd_ = -1;
+    ByteSink* sink_ = nullptr;
     ByteBuffer buffer_;
     size_t used_ = 0;
     int error_ = 0;

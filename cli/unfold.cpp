@@ -6,6 +6,7 @@
 #include "kernel_view.h"
 #include "line_joiner.h"
 #include "line_reader.h"
+#include "output_chain.h"
 #include "reading_unfold.h"
 #include "text_writer.h"
 #include "zemrak.h"
@@ -341,7 +342,8 @@ void unfold_text(int fd, OutputStream& out, const UnfoldSettings& settings, Unfo
         result.error = UnfoldError::joiner;
         return;
     }
-    TextWriter writer(out, result.encoding == Encoding::iso_2022_jp, std::move(joiner));
+    OutputChain chain(out, result.encoding, settings);
+    TextWriter writer(chain.stream(), result.encoding == Encoding::iso_2022_jp, std::move(joiner));
     if (settings.rules == Rules::reading) {
         result.error = unfold_for_reading(reader, result.encoding, writer, settings);
     } else {
@@ -349,7 +351,8 @@ void unfold_text(int fd, OutputStream& out, const UnfoldSettings& settings, Unfo
         if (settings.mail) unfolding.pass_header();
         result.error = unfolding.unfold_body();
     }
-    if (!writer.finish() && result.error == UnfoldError::none) result.error = UnfoldError::write;
+    const bool written = writer.finish() && chain.finish(result);
+    if (!written && result.error == UnfoldError::none) result.error = UnfoldError::write;
     if (result.error == UnfoldError::none && reader.error() != 0) {
         result.error = UnfoldError::read;
         result.read_errno = reader.error();

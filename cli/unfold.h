@@ -7,6 +7,7 @@
 #include "encoding.h"
 #include "output_stream.h"
 
+#include <cstdint>
 #include <new>
 #include <string>
 
@@ -20,6 +21,10 @@ struct UnfoldSettings {
     bool explain = false;                // show every break's verdict instead of joining
     Rules rules = Rules::reading;
     bool joiner_given = false; // the reading rules mark joins only when asked to
+    // The encoding written; auto_detect: the input's, its bytes as they are.
+    Encoding output_encoding = Encoding::auto_detect;
+    unsigned fold_width = 0;      // --width: display columns; 0: the lines as joined
+    unsigned ambiguous_width = 1; // the columns of East Asian ambiguous characters
 };
 
 enum class UnfoldError {
@@ -35,6 +40,11 @@ struct UnfoldResult {
     UnfoldError error = UnfoldError::none;
     int read_errno = 0;
     Encoding encoding = Encoding::auto_detect; // the encoding used
+    // With another output encoding: the bytes that were no character of
+    // the input's encoding and the characters the output's cannot hold,
+    // each written as a replacement character.
+    uint64_t undecodable_bytes = 0;
+    uint64_t unwritable_characters = 0;
 };
 
 UnfoldResult unfold(int fd, OutputStream& out, const UnfoldSettings& settings);

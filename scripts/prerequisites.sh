@@ -5,7 +5,7 @@
 # Installs only what is missing; runs apt-get update only when it must install.
 
 ZEMRAK_PACKAGES=(
-  cmake make g++ pkgconf libgtest-dev libbenchmark-dev
+  cmake make g++ pkgconf unicode-data libgtest-dev libbenchmark-dev
   g++-mingw-w64-i686 g++-mingw-w64-x86-64 wine64
   locales clang libclang-rt-dev
   zip unzip dpkg-dev file

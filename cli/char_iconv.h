@@ -1,0 +1,28 @@
+// Single characters converted by the C library's iconv, the results
+// remembered: the few thousand characters of a text are each asked once.
+#ifndef ZEMRAK_CLI_CHAR_ICONV_H
+#define ZEMRAK_CLI_CHAR_ICONV_H
+
+#include <cstddef>
+#include <iconv.h>
+#include <string>
+#include <unordered_map>
+
+class CharIconv {
+  public:
+    CharIconv(const char* from, const char* to);
+    ~CharIconv();
+    CharIconv(const CharIconv&) = delete;
+    CharIconv& operator=(const CharIconv&) = delete;
+
+    // The form of one character (length at most 4 bytes) in the target;
+    // null when it has none or the bytes are no character of the source.
+    const std::string* convert(const char* bytes, size_t length);
+
+  private:
+    iconv_t cd_;
+    // Keyed by the source bytes; an empty value means no form.
+    std::unordered_map<std::string, std::string> known_;
+};
+
+#endif
