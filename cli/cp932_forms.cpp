@@ -1,10 +1,14 @@
 #include "cp932_forms.h"
 
 #include <cerrno>
+#include <new>
 
 namespace {
 
 const iconv_t no_cd = reinterpret_cast<iconv_t>(-1);
+
+// Entries of a table: every 16-bit index.
+constexpr size_t CODES = 0x10000;
 
 iconv_t open_to_cp932(const char* source) {
     iconv_t cd = iconv_open("CP932", source);
@@ -33,8 +37,10 @@ Cp932Forms::~Cp932Forms() {
 }
 
 uint16_t Cp932Forms::look_up(Table& table, uint32_t index, const char* bytes, size_t length) {
-    if (table.codes.empty()) {
-        table.codes.assign(0x10000, 0);
+    if (!table.codes) {
+        table.codes.reset(static_cast<uint16_t*>(std::calloc(CODES, sizeof(uint16_t))));
+        if (!table.codes) throw std::bad_alloc();
+        table.size = CODES;
         table.cd = open_to_cp932(table.source);
     }
     uint16_t& code = table.codes[index];

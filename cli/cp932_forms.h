@@ -4,9 +4,10 @@
 #define ZEMRAK_CLI_CP932_FORMS_H
 
 #include <cstdint>
+#include <cstdlib>
 #include <iconv.h>
+#include <memory>
 #include <string>
-#include <vector>
 
 class Cp932Forms {
   public:
@@ -23,8 +24,8 @@ class Cp932Forms {
     // here from the cache: the cache never holds the code points that have
     // no form for certain (ASCII, surrogates), so they reach the look-up.
     uint16_t of_unicode(uint32_t code_point) {
-        const std::vector<uint16_t>& codes = unicode_.codes;
-        if (code_point < codes.size() && codes[code_point] != 0) return codes[code_point];
+        const Table& table = unicode_;
+        if (code_point < table.size && table.codes[code_point] != 0) return table.codes[code_point];
         return look_up_unicode(code_point);
     }
     // The cache of Unicode forms as it stands: codes[c] is the form of c, 0
@@ -35,7 +36,7 @@ class Cp932Forms {
         const uint16_t* codes;
         size_t size;
     };
-    UnicodeCache unicode_cache() const { return {unicode_.codes.data(), unicode_.codes.size()}; }
+    UnicodeCache unicode_cache() const { return {unicode_.codes.get(), unicode_.size}; }
     // An EUC-JP character: two bytes of 0xA1-0xFE, 0x8E and a kana byte, or
     // 0x8F and two bytes (JIS X 0212).
     uint16_t of_euc(const uint8_t* bytes, uint32_t length);
@@ -44,11 +45,18 @@ class Cp932Forms {
     uint16_t of_jisx0213(const uint8_t* bytes, uint32_t length);
 
   private:
+    struct FreeCodes {
+        void operator()(uint16_t* codes) const { std::free(codes); }
+    };
     struct Table {
         explicit Table(const char* source_name) : source(source_name) {}
         const char* source;
         iconv_t cd = reinterpret_cast<iconv_t>(-1);
-        std::vector<uint16_t> codes; // 0 until looked up
+        // 0 until looked up. From calloc, whose fresh pages come zeroed: the
+        // 128 KB are not cleared by hand. Speed: 130K fewer of the 2.9M
+        // instructions of a 3 KB UTF-8 message (cachegrind).
+        std::unique_ptr<uint16_t[], FreeCodes> codes;
+        size_t size = 0;
     };
     uint16_t look_up_unicode(uint32_t code_point);
     uint16_t look_up(Table& table, uint32_t index, const char* bytes, size_t length);

@@ -23,14 +23,14 @@ size_t piece_end(const char* start, size_t bound) {
 LineReader::LineReader(int fd, size_t capacity, size_t line_bound)
     : fd_(fd), capacity_(std::max<size_t>(capacity, 1)),
       line_bound_(std::max<size_t>(line_bound, 8)) {
-    pool_.push_back({std::vector<char>(capacity_), 0});
+    pool_.push_back({ByteBuffer(capacity_), 0});
 }
 
 // Reads more bytes after the buffered ones; false when none came.
 bool LineReader::refill() {
     if (at_end_) return false;
     if (end_ == pool_[current_].bytes.size()) make_room();
-    std::vector<char>& bytes = pool_[current_].bytes;
+    ByteBuffer& bytes = pool_[current_].bytes;
     for (;;) {
         ssize_t n = ::read(fd_, bytes.data() + end_, bytes.size() - end_);
         if (n < 0 && errno == EINTR) continue;
@@ -53,13 +53,13 @@ void LineReader::make_room() {
     const char* from = pool_[current_].bytes.data() + begin_;
     const size_t needed = std::max(capacity_, 2 * unread);
     if (reusable(pool_[current_])) {
-        std::vector<char>& bytes = pool_[current_].bytes;
+        ByteBuffer& bytes = pool_[current_].bytes;
         std::memmove(bytes.data(), from, unread);
         if (bytes.size() < needed) bytes.resize(needed);
     } else {
         const size_t target = free_buffer(); // may move the Buffers, not their bytes
-        std::vector<char>& bytes = pool_[target].bytes;
-        if (bytes.size() < needed) bytes = std::vector<char>(needed);
+        ByteBuffer& bytes = pool_[target].bytes;
+        if (bytes.size() < needed) bytes = ByteBuffer(needed);
         std::memcpy(bytes.data(), from, unread);
         current_ = target;
     }
@@ -72,7 +72,7 @@ void LineReader::make_room() {
 size_t LineReader::free_buffer() {
     for (size_t i = 0; i < pool_.size(); ++i)
         if (i != current_ && reusable(pool_[i])) return i;
-    pool_.push_back({std::vector<char>(capacity_), 0});
+    pool_.push_back({ByteBuffer(capacity_), 0});
     return pool_.size() - 1;
 }
 

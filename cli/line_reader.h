@@ -7,6 +7,8 @@
 #ifndef ZEMRAK_CLI_LINE_READER_H
 #define ZEMRAK_CLI_LINE_READER_H
 
+#include "byte_buffer.h"
+
 #include <cstddef>
 #include <cstdint>
 #include <vector>
@@ -44,7 +46,7 @@ class LineReader {
     // A read buffer. Bytes of lines handed out from it must stay where they
     // are until the reader reaches the line numbered reusable_at.
     struct Buffer {
-        std::vector<char> bytes;
+        ByteBuffer bytes;
         uint64_t reusable_at = 0;
     };
     bool refill();

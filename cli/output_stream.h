@@ -4,9 +4,10 @@
 #ifndef ZEMRAK_CLI_OUTPUT_STREAM_H
 #define ZEMRAK_CLI_OUTPUT_STREAM_H
 
+#include "byte_buffer.h"
+
 #include <cstddef>
 #include <cstring>
-#include <vector>
 
 // Where an OutputStream may send its bytes instead of a file descriptor.
 class ByteSink {
@@ -40,7 +41,7 @@ class OutputStream {
     bool write_all(const char* bytes, size_t length);
     int fd_ = -1;
     ByteSink* sink_ = nullptr;
-    std::vector<char> buffer_;
+    ByteBuffer buffer_;
     size_t used_ = 0;
     int error_ = 0;
 };

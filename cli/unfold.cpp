@@ -1,6 +1,7 @@
 #include "unfold.h"
 
 #include "cp932_text.h"
+#include "joiner_bytes.h"
 #include "kernel_heap.h"
 #include "kernel_view.h"
 #include "line_joiner.h"
@@ -21,23 +22,10 @@ namespace {
 // address and writes the joiner of the text's encoding instead.
 const char kernel_joiner[] = ZEMRAK_SJIS_JOINER;
 
-const char* iconv_name(Encoding encoding) {
-    switch (encoding) {
-    case Encoding::cp932:
-        return "CP932";
-    case Encoding::euc_jp:
-        return "EUC-JP-MS";
-    case Encoding::iso_2022_jp:
-        return "ISO-2022-JP";
-    default:
-        return "UTF-8";
-    }
-}
-
 // The joiner in the text's encoding, cut into runs of one shift state.
 bool encode_joiner(const std::string& utf8, Encoding encoding, std::vector<JoinerRun>& runs) {
     std::string bytes;
-    if (!convert_text(utf8, "UTF-8", iconv_name(encoding), bytes)) return false;
+    if (!joiner_bytes(utf8, encoding, bytes)) return false;
     runs.clear();
     if (encoding != Encoding::iso_2022_jp) {
         runs.push_back({IsoSet::ascii, bytes});

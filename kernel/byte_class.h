@@ -1,7 +1,8 @@
 // The byte-class table: for each byte value whether it is a lead byte, a
-// possible second byte, or half-width katakana or punctuation. Built once
-// when the library loads (from the ANSI code page on Windows, as code page
-// 932 elsewhere) and only read afterwards.
+// possible second byte, or half-width katakana or punctuation. Built when the
+// library loads from the ANSI code page on Windows (tables_at_load.cpp), and
+// written at build time as code page 932 elsewhere (gen_class_tables.cpp);
+// only read afterwards.
 #ifndef ZEMRAK_BYTE_CLASS_H
 #define ZEMRAK_BYTE_CLASS_H
 

@@ -1,5 +1,4 @@
-// The class tables, built from the default class strings while the library
-// loads.
+// Building the class tables from the default class strings.
 #include "class_masks.h"
 #include "text.h"
 
@@ -44,8 +43,6 @@ const CharClass DEFAULT_CLASSES[10] = {
     DEFAULT_QUOTE_MARKS,       DEFAULT_SEPARATORS,     DEFAULT_OPEN_QUOTES,
     DEFAULT_LABEL_TERMINATORS,
 };
-
-ClassMasks default_class_masks;
 
 void build_class_masks(ClassMasks& masks) {
     masks.row_count = 0;

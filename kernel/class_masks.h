@@ -1,5 +1,6 @@
 // The class tables: for every character code, the classes it belongs to, as
-// bits looked up in one step. Built when the library loads.
+// bits looked up in one step. Written at build time (gen_class_tables.cpp), or
+// built when the library loads in the Windows DLLs (tables_at_load.cpp).
 #ifndef ZEMRAK_CLASS_MASKS_H
 #define ZEMRAK_CLASS_MASKS_H
 
@@ -10,11 +11,11 @@
 // For every character code, its membership in the ten default classes (bit i
 // for DEFAULT_CLASSES[i]), INVALID_CODE_BIT for is_invalid_code (text.h) and
 // TAB_BYTE_BIT for the codes with a tab byte (9 and every lead * 256 + 9).
-// Built when the library loads by reading each class string with the
-// byte-class table exactly as find_char reads it, so a lookup answers as the
-// scan of the string does (code 0, the terminator, is in every class). Codes
-// sharing a high byte form a row; rows that are alike are stored once, so the
-// few rows the text touches stay in the first-level cache.
+// Built (at build time, or at load on Windows) by reading each class string
+// with the byte-class table exactly as find_char reads it, so a lookup answers
+// as the scan of the string does (code 0, the terminator, is in every
+// class). Codes sharing a high byte form a row; rows that are alike are stored
+// once, so the few rows the text touches stay in the first-level cache.
 struct ClassMasks {
     uint8_t row_of[256];     // the row of the codes high * 256 .. high * 256 + 255
     uint16_t rows[256][256]; // the distinct rows, by low byte; the first row_count used

@@ -5,8 +5,9 @@
 // breaks) or an error with the output a prefix of the full run's: what was
 // joined before the failure is written. Never an abort.
 //
-// malloc is replaced in this program, so operator new, iconv and the
-// kernel's heap all ask it; it cannot run under AddressSanitizer.
+// malloc and calloc are replaced in this program, so operator new, iconv, the
+// kernel's heap and the filter's tables of CP932 forms all ask them; it
+// cannot run under AddressSanitizer.
 #include "cp932_forms.h"
 #include "output_stream.h"
 #include "unfold.h"
@@ -22,6 +23,7 @@
 #include <string>
 
 extern "C" void* __libc_malloc(size_t size);
+extern "C" void* __libc_calloc(size_t count, size_t size);
 
 namespace {
 
@@ -34,6 +36,11 @@ long refused_call = -1;
 extern "C" void* malloc(size_t size) {
     if (armed && calls++ == refused_call) return nullptr;
     return __libc_malloc(size);
+}
+
+extern "C" void* calloc(size_t count, size_t size) {
+    if (armed && calls++ == refused_call) return nullptr;
+    return __libc_calloc(count, size);
 }
 
 namespace {

@@ -1,11 +1,14 @@
-// The load-time class tables and the one-walk line analysis against the
-// character-by-character definitions: membership for every code and class
-// under code page 932 and under a single-byte code page, and the analysis of
+// The library's class tables (written at build time, or built at load in the
+// Windows DLLs) and the one-walk line analysis against the
+// character-by-character definitions: the tables as built from the class
+// strings, membership for every code and class under code page 932 and under
+// a single-byte code page, and the analysis of
 // every short line over an alphabet of awkward bytes against the reference
 // analysis (reference_analysis.h).
 #include "analysis.h"
 #include "byte_class.h"
 #include "char_classes.h"
+#include "cp932_text.h"
 #include "reference_analysis.h"
 #include "test_analysis_support.h"
 #include "text.h"
@@ -80,6 +83,26 @@ void expect_invalid_bits_match(const ClassMasks& masks, const char* code_page) {
                       is_invalid_code(first * 256u + second))
                 << code_page << " " << std::hex << first << " " << second;
         }
+    }
+}
+
+// The library's tables are those built from the class strings under code page
+// 932: the same byte classes, row of every high byte and stored rows.
+TEST(ClassTables, EqualThoseBuiltFromTheClassStrings) {
+    uint8_t bytes[256];
+    build_byte_class_table(bytes, CP932_LEAD_RANGES, 2, 932);
+    for (int b = 0; b < 256; ++b)
+        ASSERT_EQ(byte_class_table[b], bytes[b]) << "byte " << std::hex << b;
+    auto built = std::make_unique<ClassMasks>();
+    build_class_masks(*built);
+    ASSERT_EQ(default_class_masks.row_count, built->row_count);
+    for (int high = 0; high < 256; ++high)
+        ASSERT_EQ(default_class_masks.row_of[high], built->row_of[high])
+            << "high " << std::hex << high;
+    for (uint32_t row = 0; row < built->row_count; ++row) {
+        for (int low = 0; low < 256; ++low)
+            ASSERT_EQ(default_class_masks.rows[row][low], built->rows[row][low])
+                << "row " << row << " low " << std::hex << low;
     }
 }
 
