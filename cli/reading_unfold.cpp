@@ -1,6 +1,7 @@
 #include "reading_unfold.h"
 
 #include "kernel_view.h"
+#include "pass_through.h"
 #include "reading_window.h"
 
 #include <algorithm>
@@ -33,7 +34,6 @@ class ReadingUnfolding {
     void write_settled(size_t count, bool at_end);
     void pass_long_line(const char* line, size_t length, bool ended);
     void write_line(const HeldLine& line, uint32_t view_from, uint32_t view_to);
-    void write_unseen(const HeldLine& line, uint32_t from, uint32_t to);
     void write_break(const HeldLine& line, const reading::BreakDecision& decision);
     void margin(const reading::BreakDecision* before);
     LinePlace place(const HeldLine& line, uint32_t view_offset);
@@ -53,30 +53,14 @@ class ReadingUnfolding {
 };
 
 void ReadingUnfolding::pass_header() {
-    const char* line = nullptr;
-    size_t length = 0;
-    bool ended = false;
-    KernelView view;
-    bool continued = false; // the piece goes on from a long line's piece
-    while (reader_.next(line, length, ended)) {
-        decoder_.view(line, static_cast<uint32_t>(length), view);
-        writer_.piece(line, static_cast<uint32_t>(length), view.start.state);
-        if (ended) writer_.line_end();
-        if (length == 0 && !continued) break;
-        continued = reader_.cut();
-    }
+    pass_mail_header(reader_, decoder_, writer_);
 }
 
 // Writes a line longer than the reader's bound piece by piece, as it came;
 // the breaks on both sides stay.
 void ReadingUnfolding::pass_long_line(const char* line, size_t length, bool ended) {
     if (settings_.explain) margin(&previous_);
-    for (;;) {
-        writer_.piece(line, static_cast<uint32_t>(length), decoder_.state());
-        decoder_.pass(line, static_cast<uint32_t>(length));
-        if (!reader_.cut() || !writer_.ok() || !reader_.next(line, length, ended)) break;
-    }
-    if (ended) writer_.line_end();
+    ::pass_long_line(reader_, decoder_, writer_, line, length, ended);
     previous_ = reading::BreakDecision{};
     previous_.reason = reading::BreakReason::long_line;
     first_line_ = false;
@@ -117,21 +101,12 @@ void ReadingUnfolding::write_line(const HeldLine& line, uint32_t view_from, uint
     LinePlace from = place(line, view_from);
     LinePlace to = place(line, view_to);
     const bool unseen_possible = !line.view.identical;
-    if (unseen_possible) write_unseen(line, 0, from.offset);
+    if (unseen_possible) write_unseen(decoder_, writer_, line.bytes.data(), 0, from.offset);
     if (to.offset > from.offset)
         writer_.piece(line.bytes.data() + from.offset, to.offset - from.offset, from.state);
     if (unseen_possible)
-        write_unseen(line, std::max(from.offset, to.offset),
+        write_unseen(decoder_, writer_, line.bytes.data(), std::max(from.offset, to.offset),
                      static_cast<uint32_t>(line.bytes.size()));
-}
-
-void ReadingUnfolding::write_unseen(const HeldLine& line, uint32_t from, uint32_t to) {
-    while (from < to) {
-        const LineDecoder::Span unseen = decoder_.next_unseen(line.bytes.data(), from, to);
-        if (unseen.length == 0) return;
-        writer_.piece(line.bytes.data() + unseen.offset, unseen.length, IsoSet::ascii);
-        from = unseen.offset + unseen.length;
-    }
 }
 
 void ReadingUnfolding::margin(const reading::BreakDecision* before) {

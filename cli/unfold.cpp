@@ -7,6 +7,7 @@
 #include "line_joiner.h"
 #include "line_reader.h"
 #include "output_chain.h"
+#include "pass_through.h"
 #include "reading_unfold.h"
 #include "text_writer.h"
 #include "zemrak.h"
@@ -81,7 +82,6 @@ class Unfolding {
     Slot& slot_of(uint64_t line) { return *slots_[line % slots_.size()]; }
     void write_piece(uint32_t from, uint32_t to);
     void end_line();
-    void write_unseen(const Slot& slot, uint32_t from, uint32_t to);
     LinePlace place(const Slot& slot, uint32_t view_offset, bool start);
     void margin();
     void margin_text(int32_t verdict);
@@ -109,15 +109,7 @@ class Unfolding {
 };
 
 void Unfolding::pass_header() {
-    Slot& slot = ring_.emplace_back();
-    bool continued = false; // the piece goes on from a long line's piece
-    while (slot.read(reader_)) {
-        decoder_.view(slot.line, slot.length, slot.view);
-        writer_.piece(slot.line, slot.length, slot.view.start.state);
-        if (slot.ended) writer_.line_end();
-        if (slot.length == 0 && !continued) break;
-        continued = slot.cut;
-    }
+    pass_mail_header(reader_, decoder_, writer_);
 }
 
 // The body in runs of lines joined through one kernel handle each; a line
@@ -193,11 +185,7 @@ UnfoldError Unfolding::join_lines() {
 void Unfolding::pass_long_line(Slot& slot) {
     reader_.keep_lines(1); // no piece is looked at again
     if (explain_) margin_text(ZEMRAK_VERDICT_HARD);
-    do {
-        writer_.piece(slot.line, slot.length, decoder_.state());
-        decoder_.pass(slot.line, slot.length);
-    } while (slot.cut && writer_.ok() && slot.read(reader_));
-    if (slot.ended) writer_.line_end();
+    ::pass_long_line(reader_, decoder_, writer_, slot.line, slot.length, slot.ended);
     slot.cut = false;
     reader_.keep_lines(ring_.size());
 }
@@ -242,7 +230,7 @@ void Unfolding::write_piece(uint32_t from, uint32_t to) {
     const Slot& slot = slot_of(writing_);
     LinePlace start = place(slot, from, true);
     LinePlace end = place(slot, to, false);
-    write_unseen(slot, written_to_, start.offset);
+    write_unseen(decoder_, writer_, slot.line, written_to_, start.offset);
     if (end.offset > start.offset)
         writer_.piece(slot.line + start.offset, end.offset - start.offset, start.state);
     written_to_ = end.offset;
@@ -254,22 +242,10 @@ void Unfolding::write_piece(uint32_t from, uint32_t to) {
 void Unfolding::end_line() {
     if (!views_are_lines_) {
         const Slot& slot = slot_of(writing_);
-        write_unseen(slot, written_to_, slot.length);
+        write_unseen(decoder_, writer_, slot.line, written_to_, slot.length);
     }
     ++writing_;
     written_to_ = 0;
-}
-
-// Writes the characters of line bytes [from, to) that have no CP932 form
-// (a UTF-8 byte order mark), so that leaving out the blanks around them
-// never loses them. ISO-2022-JP designations are the writer's business.
-void Unfolding::write_unseen(const Slot& slot, uint32_t from, uint32_t to) {
-    while (from < to) {
-        const LineDecoder::Span unseen = decoder_.next_unseen(slot.line, from, to);
-        if (unseen.length == 0) return;
-        writer_.piece(slot.line + unseen.offset, unseen.length, IsoSet::ascii);
-        from = unseen.offset + unseen.length;
-    }
 }
 
 // The place in the original line of an offset in its CP932 form. The driver
