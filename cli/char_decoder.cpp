@@ -1,5 +1,7 @@
 #include "char_decoder.h"
 
+#include "cp932_text.h"
+
 namespace {
 
 using Step = CharDecoder::Step;
@@ -99,7 +101,7 @@ Step CharDecoder::through(CharIconv& iconv, const uint8_t* b, uint32_t length) {
 Step CharDecoder::cp932(const uint8_t* b, uint32_t length) {
     if (b[0] < 0x80) return text(1, b[0]);
     if (in_range(b[0], 0xA1, 0xDF)) return text(1, HALF_WIDTH_KANA + (b[0] - 0xA1));
-    if (!in_range(b[0], 0x81, 0x9F) && !in_range(b[0], 0xE0, 0xFC)) return invalid(1);
+    if (!is_cp932_lead(b[0])) return invalid(1);
     if (length < 2) return incomplete();
     return through(cp932_, b, 2);
 }
