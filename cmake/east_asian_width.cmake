@@ -2,7 +2,7 @@
 # EastAsianWidth.txt: wide (W, F), ambiguous (A) and zero-width (the
 # combining and format characters, Mn, Me, Cf, apart from the soft hyphen)
 # ranges, as C++ initialisers. Run with -DSOURCE=... -DOUTPUT=...; the
-# table in cli/ is made so (target east-asian-width-table) and checked
+# table in text/ is made so (target east-asian-width-table) and checked
 # against the installed file by the test cli_width_table.
 file(STRINGS "${SOURCE}" lines REGEX "^[0-9A-F]")
 file(STRINGS "${SOURCE}" version LIMIT_COUNT 1) # "# EastAsianWidth-15.0.0.txt"

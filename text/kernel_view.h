@@ -8,8 +8,8 @@
 // neutral kanji 0x88 0x9F (in no character class) when it has none; the
 // invalid byte 0xFF for each byte that does not decode. ISO-2022-JP
 // designations and a UTF-8 byte order mark have no CP932 form at all.
-#ifndef ZEMRAK_CLI_KERNEL_VIEW_H
-#define ZEMRAK_CLI_KERNEL_VIEW_H
+#ifndef ZEMRAK_TEXT_KERNEL_VIEW_H
+#define ZEMRAK_TEXT_KERNEL_VIEW_H
 
 #include "cp932_forms.h"
 #include "encoding.h"

@@ -1,8 +1,8 @@
 // Buffered output to a file descriptor that remembers the first failure.
 // A reader that has gone away (EPIPE) is told apart from other failures.
 // The bytes may go to a ByteSink instead, which fails with EIO.
-#ifndef ZEMRAK_CLI_OUTPUT_STREAM_H
-#define ZEMRAK_CLI_OUTPUT_STREAM_H
+#ifndef ZEMRAK_TEXT_OUTPUT_STREAM_H
+#define ZEMRAK_TEXT_OUTPUT_STREAM_H
 
 #include "byte_buffer.h"
 

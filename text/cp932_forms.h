@@ -1,7 +1,7 @@
 // The CP932 form of single characters of other encodings, asked of the C
 // library's iconv once per character and remembered.
-#ifndef ZEMRAK_CLI_CP932_FORMS_H
-#define ZEMRAK_CLI_CP932_FORMS_H
+#ifndef ZEMRAK_TEXT_CP932_FORMS_H
+#define ZEMRAK_TEXT_CP932_FORMS_H
 
 #include <cstdint>
 #include <cstdlib>

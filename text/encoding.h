@@ -1,7 +1,7 @@
 // Text encodings the filter reads and writes, their names on the command
 // line, and the guess made from the start of an input.
-#ifndef ZEMRAK_CLI_ENCODING_H
-#define ZEMRAK_CLI_ENCODING_H
+#ifndef ZEMRAK_TEXT_ENCODING_H
+#define ZEMRAK_TEXT_ENCODING_H
 
 #include <cstddef>
 #include <optional>

@@ -1,8 +1,8 @@
 // Reads the characters of a text in one of the filter's encodings, one step
 // at a time, as Unicode code points. Bytes that are no character of the
 // encoding make an invalid step.
-#ifndef ZEMRAK_CLI_CHAR_DECODER_H
-#define ZEMRAK_CLI_CHAR_DECODER_H
+#ifndef ZEMRAK_TEXT_CHAR_DECODER_H
+#define ZEMRAK_TEXT_CHAR_DECODER_H
 
 #include "char_iconv.h"
 #include "encoding.h"

@@ -4,8 +4,8 @@
 // caller can keep the newest lines without copying them. A line longer than
 // the line bound is handed out in pieces of about that size, so memory stays
 // bounded whatever the input.
-#ifndef ZEMRAK_CLI_LINE_READER_H
-#define ZEMRAK_CLI_LINE_READER_H
+#ifndef ZEMRAK_TEXT_LINE_READER_H
+#define ZEMRAK_TEXT_LINE_READER_H
 
 #include "byte_buffer.h"
 
@@ -20,6 +20,12 @@ constexpr size_t LONG_LINE_BOUND = 1 << 20;
 class LineReader {
   public:
     explicit LineReader(int fd, size_t capacity = 64 * 1024, size_t line_bound = LONG_LINE_BOUND);
+    // Reads the lines of a text in memory: they are views into it, which
+    // stay readable as long as the text does, whatever keep_lines says.
+    LineReader(const char* text, size_t length, size_t line_bound = LONG_LINE_BOUND);
+
+    // Whether lines handed out stay readable to the end (a text in memory).
+    bool lines_stay() const { return text_ != nullptr; }
 
     // A line handed out stays readable while the next lines - 1 lines are
     // read and handed out (1, the default: until the next call of next()).
@@ -29,7 +35,7 @@ class LineReader {
     // the input ends, and returns how many bytes are buffered; they start at
     // buffered().
     size_t peek(size_t length);
-    const char* buffered() const { return pool_[current_].bytes.data() + begin_; }
+    const char* buffered() const { return base() + begin_; }
 
     // The next line as a view; ended tells whether a line end followed it.
     // False when the input has no more lines. A read error ends the input:
@@ -49,13 +55,15 @@ class LineReader {
         ByteBuffer bytes;
         uint64_t reusable_at = 0;
     };
+    const char* base() const { return text_ ? text_ : pool_[current_].bytes.data(); }
     bool refill();
     void make_room();
     size_t free_buffer();
     bool reusable(const Buffer& buffer) const { return buffer.reusable_at <= lines_; }
     void hand_out() { pool_[current_].reusable_at = lines_++ + keep_; }
 
-    int fd_;
+    int fd_ = -1;
+    const char* text_ = nullptr; // the text in memory, when read from one
     size_t capacity_;
     size_t line_bound_;
     // The buffers; lines are read into pool_[current_]. Moving a Buffer

@@ -26,6 +26,10 @@ LineReader::LineReader(int fd, size_t capacity, size_t line_bound)
     pool_.push_back({ByteBuffer(capacity_), 0});
 }
 
+LineReader::LineReader(const char* text, size_t length, size_t line_bound)
+    : text_(text ? text : ""), capacity_(length), line_bound_(std::max<size_t>(line_bound, 8)),
+      end_(length), at_end_(true) {}
+
 // Reads more bytes after the buffered ones; false when none came.
 bool LineReader::refill() {
     if (at_end_) return false;
@@ -87,7 +91,7 @@ bool LineReader::next(const char*& line, size_t& length, bool& ended) {
     size_t searched = 0; // bytes of the line known to hold no line end
     cut_ = false;
     for (;;) {
-        const char* start = pool_[current_].bytes.data() + begin_;
+        const char* start = base() + begin_;
         // A line end is looked for only as far as the line may reach.
         const size_t reach = std::min(end_ - begin_, line_bound_ + 1);
         const void* found = std::memchr(start + searched, '\n', reach - searched);
@@ -112,7 +116,7 @@ bool LineReader::next(const char*& line, size_t& length, bool& ended) {
         }
         if (!refill()) {
             if (searched == 0) return false;
-            line = pool_[current_].bytes.data() + begin_; // refill may have moved it
+            line = base() + begin_; // refill may have moved it
             length = searched;
             begin_ = end_;
             ended = false;

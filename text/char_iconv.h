@@ -1,7 +1,7 @@
 // Single characters converted by the C library's iconv, the results
 // remembered: the few thousand characters of a text are each asked once.
-#ifndef ZEMRAK_CLI_CHAR_ICONV_H
-#define ZEMRAK_CLI_CHAR_ICONV_H
+#ifndef ZEMRAK_TEXT_CHAR_ICONV_H
+#define ZEMRAK_TEXT_CHAR_ICONV_H
 
 #include <cstddef>
 #include <iconv.h>

@@ -1,8 +1,8 @@
 // Unfolds one text read from a file descriptor: line by line through the
 // kernel and the join driver, writing the joined text in the input's
 // encoding. Memory is bounded by the longest line.
-#ifndef ZEMRAK_CLI_UNFOLD_H
-#define ZEMRAK_CLI_UNFOLD_H
+#ifndef ZEMRAK_TEXT_UNFOLD_H
+#define ZEMRAK_TEXT_UNFOLD_H
 
 #include "encoding.h"
 #include "output_stream.h"

@@ -4,8 +4,8 @@
 // a character that may not start a line or after one that may not end it
 // (kinsoku). A stretch with no allowed break stays whole even when it is
 // wider than the width. A quote prefix is repeated on every folded line.
-#ifndef ZEMRAK_CLI_FOLD_LINE_H
-#define ZEMRAK_CLI_FOLD_LINE_H
+#ifndef ZEMRAK_TEXT_FOLD_LINE_H
+#define ZEMRAK_TEXT_FOLD_LINE_H
 
 #include <cstddef>
 #include <cstdint>

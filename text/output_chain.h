@@ -2,8 +2,8 @@
 // it: a transcoder to the output encoding (--output-encoding), then a
 // refolder at the display width (--width). Without either the text goes to
 // the output as it is.
-#ifndef ZEMRAK_CLI_OUTPUT_CHAIN_H
-#define ZEMRAK_CLI_OUTPUT_CHAIN_H
+#ifndef ZEMRAK_TEXT_OUTPUT_CHAIN_H
+#define ZEMRAK_TEXT_OUTPUT_CHAIN_H
 
 #include "output_stream.h"
 #include "refolder.h"

@@ -2,8 +2,8 @@
 // Width table: wide and fullwidth characters take two columns, ambiguous
 // ones (such as "‐" or "○") as configured, combining and format characters
 // none, controls none.
-#ifndef ZEMRAK_CLI_DISPLAY_WIDTH_H
-#define ZEMRAK_CLI_DISPLAY_WIDTH_H
+#ifndef ZEMRAK_TEXT_DISPLAY_WIDTH_H
+#define ZEMRAK_TEXT_DISPLAY_WIDTH_H
 
 #include <cstdint>
 

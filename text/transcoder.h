@@ -2,8 +2,8 @@
 // character. Bytes that are no character of the source encoding, and
 // characters the target cannot hold, are written as the target's
 // replacement character and counted.
-#ifndef ZEMRAK_CLI_TRANSCODER_H
-#define ZEMRAK_CLI_TRANSCODER_H
+#ifndef ZEMRAK_TEXT_TRANSCODER_H
+#define ZEMRAK_TEXT_TRANSCODER_H
 
 #include "char_decoder.h"
 #include "char_encoder.h"

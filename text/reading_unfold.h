@@ -2,8 +2,8 @@
 // the rules have judged their stretch of text, then written from their
 // original bytes, joined breaks without their line end, the blanks around
 // it and the quote prefix of the joined line.
-#ifndef ZEMRAK_CLI_READING_UNFOLD_H
-#define ZEMRAK_CLI_READING_UNFOLD_H
+#ifndef ZEMRAK_TEXT_READING_UNFOLD_H
+#define ZEMRAK_TEXT_READING_UNFOLD_H
 
 #include "encoding.h"
 #include "line_reader.h"

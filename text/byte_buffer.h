@@ -1,7 +1,7 @@
 // A growable byte buffer whose new bytes are left uninitialised: read and
 // output buffers are written before they are read, so clearing them is waste.
-#ifndef ZEMRAK_CLI_BYTE_BUFFER_H
-#define ZEMRAK_CLI_BYTE_BUFFER_H
+#ifndef ZEMRAK_TEXT_BYTE_BUFFER_H
+#define ZEMRAK_TEXT_BYTE_BUFFER_H
 
 #include <memory>
 #include <new>

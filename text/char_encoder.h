@@ -2,8 +2,8 @@
 // output designates JIS X 0208 (with the CP932 extensions of row 13),
 // JIS X 0212 or JIS X 0201 katakana as a character needs, and is back in
 // ASCII before every control character (a line end) and at the end.
-#ifndef ZEMRAK_CLI_CHAR_ENCODER_H
-#define ZEMRAK_CLI_CHAR_ENCODER_H
+#ifndef ZEMRAK_TEXT_CHAR_ENCODER_H
+#define ZEMRAK_TEXT_CHAR_ENCODER_H
 
 #include "char_iconv.h"
 #include "encoding.h"

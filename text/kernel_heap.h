@@ -3,8 +3,8 @@
 // block given back last is kept and handed out again for the next request
 // it can hold: one allocation per line becomes none once the longest line
 // so far has been seen.
-#ifndef ZEMRAK_CLI_KERNEL_HEAP_H
-#define ZEMRAK_CLI_KERNEL_HEAP_H
+#ifndef ZEMRAK_TEXT_KERNEL_HEAP_H
+#define ZEMRAK_TEXT_KERNEL_HEAP_H
 
 #include "zemrak.h"
 

@@ -1,6 +1,6 @@
 // The joiner, given in UTF-8, in the bytes of a text encoding.
-#ifndef ZEMRAK_CLI_JOINER_BYTES_H
-#define ZEMRAK_CLI_JOINER_BYTES_H
+#ifndef ZEMRAK_TEXT_JOINER_BYTES_H
+#define ZEMRAK_TEXT_JOINER_BYTES_H
 
 #include "encoding.h"
 

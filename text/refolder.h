@@ -5,8 +5,8 @@
 // Terminal control sequences (colours, a mail reader's markers) take no
 // columns and are never broken. ISO-2022-JP stays valid: each fold returns
 // to ASCII before the line end and designates the set again after it.
-#ifndef ZEMRAK_CLI_REFOLDER_H
-#define ZEMRAK_CLI_REFOLDER_H
+#ifndef ZEMRAK_TEXT_REFOLDER_H
+#define ZEMRAK_TEXT_REFOLDER_H
 
 #include "char_decoder.h"
 #include "fold_line.h"

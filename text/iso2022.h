@@ -1,8 +1,8 @@
 // ISO-2022-JP shift states: the character set designated by the escape seen
 // last. A line's bytes are read in the state carried over from the line
 // before it.
-#ifndef ZEMRAK_CLI_ISO2022_H
-#define ZEMRAK_CLI_ISO2022_H
+#ifndef ZEMRAK_TEXT_ISO2022_H
+#define ZEMRAK_TEXT_ISO2022_H
 
 #include <cstdint>
 

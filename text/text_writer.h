@@ -4,8 +4,8 @@
 // written, and the designations right around a joiner (which has its own)
 // are left out, so a joined break reads "...X‐Y..." without needless
 // escapes. For every other encoding the bytes pass as they are.
-#ifndef ZEMRAK_CLI_TEXT_WRITER_H
-#define ZEMRAK_CLI_TEXT_WRITER_H
+#ifndef ZEMRAK_TEXT_TEXT_WRITER_H
+#define ZEMRAK_TEXT_TEXT_WRITER_H
 
 #include "iso2022.h"
 #include "output_stream.h"

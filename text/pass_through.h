@@ -1,8 +1,8 @@
 // Text written as it came, for both sets of rules: the header block of a
 // mail message, a line longer than the line bound, and the characters
 // without a CP932 form that lie in the blanks cut at a join.
-#ifndef ZEMRAK_CLI_PASS_THROUGH_H
-#define ZEMRAK_CLI_PASS_THROUGH_H
+#ifndef ZEMRAK_TEXT_PASS_THROUGH_H
+#define ZEMRAK_TEXT_PASS_THROUGH_H
 
 #include "kernel_view.h"
 #include "line_reader.h"
