@@ -102,7 +102,8 @@ int main(int argc, char** argv) {
         uint32_t code = 0;
         if (out.size() == 1)
             code = byte(0);
-        else if (out.size() == 2 && is_lead(byte(0)))
+        else if (out.size() == 2 && is_lead(byte(0)) && byte(1) >= 0x40 && byte(1) <= 0xFC &&
+                 byte(1) != 0x7F)
             code = byte(0) << 8 | byte(1);
         else
             fail("a form that is no CP932 character");
