@@ -20,7 +20,8 @@ bool convert_once(iconv_t cd, const char* bytes, size_t length, std::string& out
 
 } // namespace
 
-CharIconv::CharIconv(const char* from, const char* to) : cd_(iconv_open(to, from)) {}
+CharIconv::CharIconv(const char* from, const char* to)
+    : from_(from), to_(to), cd_(NO_CONVERSION) {}
 
 CharIconv::~CharIconv() {
     if (cd_ != NO_CONVERSION) iconv_close(cd_);
@@ -30,6 +31,10 @@ const std::string* CharIconv::convert(const char* bytes, size_t length) {
     std::string key(bytes, length);
     auto found = known_.find(key);
     if (found == known_.end()) {
+        if (!opened_) {
+            opened_ = true;
+            cd_ = iconv_open(to_, from_);
+        }
         std::string form;
         if (!convert_once(cd_, bytes, length, form)) form.clear();
         found = known_.emplace(std::move(key), std::move(form)).first;

@@ -1,5 +1,7 @@
 #include "cp932_forms.h"
 
+#include "cp932_table.h"
+
 #include <cerrno>
 #include <new>
 
@@ -16,19 +18,6 @@ iconv_t open_to_cp932(const char* source) {
     return cd;
 }
 
-// UTF-8 bytes of a code point below 0x10000.
-size_t utf8_bytes(uint32_t code_point, char* out) {
-    if (code_point < 0x800) {
-        out[0] = static_cast<char>(0xC0 | (code_point >> 6));
-        out[1] = static_cast<char>(0x80 | (code_point & 0x3F));
-        return 2;
-    }
-    out[0] = static_cast<char>(0xE0 | (code_point >> 12));
-    out[1] = static_cast<char>(0x80 | ((code_point >> 6) & 0x3F));
-    out[2] = static_cast<char>(0x80 | (code_point & 0x3F));
-    return 3;
-}
-
 } // namespace
 
 Cp932Forms::~Cp932Forms() {
@@ -36,13 +25,15 @@ Cp932Forms::~Cp932Forms() {
         if (table->cd != no_cd) iconv_close(table->cd);
 }
 
+void Cp932Forms::make_cache(Table& table) {
+    table.codes.reset(static_cast<uint16_t*>(std::calloc(CODES, sizeof(uint16_t))));
+    if (!table.codes) throw std::bad_alloc();
+    table.size = CODES;
+    if (table.source != nullptr) table.cd = open_to_cp932(table.source);
+}
+
 uint16_t Cp932Forms::look_up(Table& table, uint32_t index, const char* bytes, size_t length) {
-    if (!table.codes) {
-        table.codes.reset(static_cast<uint16_t*>(std::calloc(CODES, sizeof(uint16_t))));
-        if (!table.codes) throw std::bad_alloc();
-        table.size = CODES;
-        table.cd = open_to_cp932(table.source);
-    }
+    if (!table.codes) make_cache(table);
     uint16_t& code = table.codes[index];
     if (code != 0) return code;
     code = NO_FORM;
@@ -68,9 +59,8 @@ uint16_t Cp932Forms::look_up(Table& table, uint32_t index, const char* bytes, si
 uint16_t Cp932Forms::look_up_unicode(uint32_t code_point) {
     if (code_point < 0x80 || code_point > 0xFFFF) return NO_FORM;
     if (code_point >= 0xD800 && code_point <= 0xDFFF) return NO_FORM;
-    char bytes[3];
-    size_t n = utf8_bytes(code_point, bytes);
-    return look_up(unicode_, code_point, bytes, n);
+    if (!unicode_.codes) make_cache(unicode_);
+    return unicode_.codes[code_point] = cp932_form(code_point);
 }
 
 uint16_t Cp932Forms::of_euc(const uint8_t* bytes, uint32_t length) {
