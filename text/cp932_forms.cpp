@@ -1,6 +1,7 @@
 #include "cp932_forms.h"
 
 #include "cp932_table.h"
+#include "system_iconv.h"
 
 #include <cerrno>
 #include <new>
@@ -13,8 +14,9 @@ const iconv_t no_cd = reinterpret_cast<iconv_t>(-1);
 constexpr size_t CODES = 0x10000;
 
 iconv_t open_to_cp932(const char* source) {
-    iconv_t cd = iconv_open("CP932", source);
-    if (cd == no_cd && std::string(source) == "EUC-JP-MS") cd = iconv_open("CP932", "EUC-JP");
+    iconv_t cd = system_iconv_open("CP932", source);
+    if (cd == no_cd && std::string(source) == "EUC-JP-MS")
+        cd = system_iconv_open("CP932", "EUC-JP");
     return cd;
 }
 
@@ -22,7 +24,7 @@ iconv_t open_to_cp932(const char* source) {
 
 Cp932Forms::~Cp932Forms() {
     for (Table* table : {&unicode_, &euc_, &euc_0212_, &jisx0213_, &jisx0213_2_})
-        if (table->cd != no_cd) iconv_close(table->cd);
+        if (table->cd != no_cd) system_iconv_close(table->cd);
 }
 
 void Cp932Forms::make_cache(Table& table) {
@@ -45,8 +47,8 @@ uint16_t Cp932Forms::look_up(Table& table, uint32_t index, const char* bytes, si
     char* in_p = in;
     char* out_p = out;
     size_t in_left = length, out_left = sizeof out;
-    iconv(table.cd, nullptr, nullptr, nullptr, nullptr);
-    if (iconv(table.cd, &in_p, &in_left, &out_p, &out_left) == static_cast<size_t>(-1) ||
+    system_iconv(table.cd, nullptr, nullptr, nullptr, nullptr);
+    if (system_iconv(table.cd, &in_p, &in_left, &out_p, &out_left) == static_cast<size_t>(-1) ||
         in_left != 0)
         return code;
     size_t produced = sizeof out - out_left;
@@ -81,16 +83,16 @@ uint16_t Cp932Forms::of_jisx0213(const uint8_t* bytes, uint32_t length) {
 }
 
 bool convert_text(const std::string& text, const char* from, const char* to, std::string& out) {
-    iconv_t cd = iconv_open(to, from);
+    iconv_t cd = system_iconv_open(to, from);
     if (cd == no_cd) return false;
     std::string in = text;
     out.assign(in.size() * 8 + 16, '\0');
     char* in_p = in.data();
     char* out_p = out.data();
     size_t in_left = in.size(), out_left = out.size();
-    bool ok = iconv(cd, &in_p, &in_left, &out_p, &out_left) != static_cast<size_t>(-1) &&
-              iconv(cd, nullptr, nullptr, &out_p, &out_left) != static_cast<size_t>(-1);
-    iconv_close(cd);
+    bool ok = system_iconv(cd, &in_p, &in_left, &out_p, &out_left) != static_cast<size_t>(-1) &&
+              system_iconv(cd, nullptr, nullptr, &out_p, &out_left) != static_cast<size_t>(-1);
+    system_iconv_close(cd);
     out.resize(ok ? out.size() - out_left : 0);
     return ok;
 }

@@ -10,8 +10,7 @@ namespace {
 
 constexpr uint16_t NO_FORM = 0xFFFF;
 
-template <size_t N>
-size_t count_of(const uint16_t (&)[N]) {
+template <size_t N> size_t count_of(const uint16_t (&)[N]) {
     return N;
 }
 
@@ -43,8 +42,8 @@ DecodeTable make_decode_table() {
     DecodeTable table;
     table.fill(NO_FORM);
     auto put = [&](uint16_t code, uint16_t point) {
-        uint16_t& slot = table[decode_index(static_cast<uint8_t>(code >> 8),
-                                            static_cast<uint8_t>(code & 0xFF))];
+        uint16_t& slot =
+            table[decode_index(static_cast<uint8_t>(code >> 8), static_cast<uint8_t>(code & 0xFF))];
         if (slot == NO_FORM || point < slot) slot = point;
     };
     for (size_t i = 0; i < count_of(POINTS); ++i)

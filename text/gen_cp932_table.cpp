@@ -98,7 +98,9 @@ int main(int argc, char** argv) {
             if (point < 0x80) fail("ASCII without a form");
             continue;
         }
-        const auto byte = [&](size_t i) { return static_cast<uint32_t>(static_cast<uint8_t>(out[i])); };
+        const auto byte = [&](size_t i) {
+            return static_cast<uint32_t>(static_cast<uint8_t>(out[i]));
+        };
         uint32_t code = 0;
         if (out.size() == 1)
             code = byte(0);
@@ -186,7 +188,8 @@ int main(int argc, char** argv) {
     file << out.str();
     file.close();
     if (!file) fail(std::string("cannot write ") + argv[1]);
-    std::fprintf(stderr, "gen_cp932_table: %zu forms, %zu runs, %zu single, %zu decoding exceptions\n",
+    std::fprintf(stderr,
+                 "gen_cp932_table: %zu forms, %zu runs, %zu single, %zu decoding exceptions\n",
                  forms.size(), run_points.size(), points.size(), decode_codes.size());
     return 0;
 }

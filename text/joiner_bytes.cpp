@@ -43,8 +43,7 @@ bool is_ascii(const std::string& text) {
 
 // The code points of UTF-8 text, to each(point) in turn; false when it is not
 // UTF-8 (iconv's UTF-8: no surrogates, no overlong or cut forms).
-template <typename Each>
-bool each_code_point(const std::string& text, Each each) {
+template <typename Each> bool each_code_point(const std::string& text, Each each) {
     CharDecoder decoder(Encoding::utf_8);
     for (size_t i = 0; i < text.size();) {
         const CharDecoder::Step step =
