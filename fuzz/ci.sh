@@ -58,7 +58,7 @@ short_fuzz() {
   fi
   rm -rf "$ZEMRAK_FUZZ_WORK"
   local target failed=()
-  for target in kernel driver filter; do
+  for target in kernel driver filter text; do
     [ -x "$ZEMRAK_FUZZ_BUILD/fuzz/fuzz_$target" ] || continue
     echo "== fuzz: $target for ${seconds}s"
     if ! bash "$runner" run "$target" "$seconds" >"$build_root/fuzz-$target.log" 2>&1; then

@@ -34,7 +34,7 @@ build_targets() {
 # The targets whose sources are there (the filter's needs the cli parts).
 targets() {
   local name
-  for name in kernel driver filter; do
+  for name in kernel driver filter text; do
     [ -f "$root/fuzz/fuzz_$name.cpp" ] && echo "fuzz_$name"
   done
 }

@@ -1,5 +1,6 @@
 // The text library's C interface: the same joined text as the filter, break
 // records that rebuild it, and clear errors for bad calls.
+#include "apply_breaks.h"
 #include "run_program.h"
 #include "zemrak_text.h"
 
@@ -110,25 +111,6 @@ std::vector<zemrak_text_break> breaks_of(const std::string& text,
     std::vector<zemrak_text_break> copy(breaks, breaks + count);
     zemrak_text_free(breaks);
     return copy;
-}
-
-// The text with every joined break's cut replaced by its mark and every line
-// end written as "\n", as the joined text has them.
-std::string apply_breaks(const std::string& text, const std::vector<zemrak_text_break>& breaks,
-                         const std::string& joiner) {
-    std::string out;
-    size_t at = 0;
-    for (const zemrak_text_break& b : breaks) {
-        out.append(text, at, b.cut_start - at);
-        if (!b.join) out += '\n';
-        if (b.mark == ZEMRAK_TEXT_MARK_SPACE) out += ' ';
-        if (b.mark == ZEMRAK_TEXT_MARK_JOINER) out += joiner;
-        at = b.cut_end;
-    }
-    std::string tail = text.substr(at);
-    if (tail.size() >= 2 && tail.compare(tail.size() - 2, 2, "\r\n") == 0)
-        tail.replace(tail.size() - 2, 2, "\n");
-    return out + tail;
 }
 
 size_t line_ends_before_end(const std::string& text) {
