@@ -60,7 +60,8 @@ export default async function createZemrak(moduleSettings = {}) {
   }
 
   function optionBytes(options) {
-    const rules = RULES[options.rules ?? 'reading'];
+    const name = options.rules ?? 'reading';
+    const rules = Object.hasOwn(RULES, name) ? RULES[name] : undefined;
     if (rules === undefined) throw new ZemrakError(-1, `unknown rules '${options.rules}'`);
     const joiner = options.joiner ?? null;
     return { rules, joiner: joiner === null ? null : encoder.encode(String(joiner)) };
