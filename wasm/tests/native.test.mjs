@@ -11,10 +11,7 @@ const { zemrak } = await loadZemrak();
 const encoder = new TextEncoder();
 
 describe('the module writes what the native filter writes', () => {
-  for (const { name, text, options = {}, cp932Specials } of TEXTS) {
-    // Until the CP932 forms come from a table of our own in both builds, the
-    // module's iconv may lack the NEC specials and IBM extensions.
-    const todo = cp932Specials ? 'CP932 specials may differ while the module uses iconv' : undefined;
+  for (const { name, text, options = {}, todo } of TEXTS) {
     test(name, { todo }, () => {
       const bytes = encoder.encode(text);
       for (const mode of RULE_MODES) {

@@ -101,13 +101,13 @@ describe('the page in Chromium', { timeout: TIMEOUT_MS }, () => {
   });
   after(() => browser?.close());
 
-  for (const { name, text, options = {}, cp932Specials } of TEXTS) {
-    const todo = cp932Specials ? 'CP932 specials may differ while the module uses iconv' : undefined;
+  for (const { name, text, options = {}, todo } of TEXTS) {
     test(`pasted: ${name}, through every setting`, { todo }, async () => {
       await choose({ ...SETTINGS[0], mail: Boolean(options.mail) });
       await paste(text);
-      assert.equal(await tab.evaluate("document.getElementById('source').value"), text.replace(/\r\n?/g, '\n'));
+      // The text area keeps line ends as "\n" whatever was pasted.
       const pasted = text.replace(/\r\n?/g, '\n');
+      assert.equal(await tab.evaluate("document.getElementById('source').value"), pasted);
       for (const setting of SETTINGS) {
         await choose({ ...setting, mail: Boolean(options.mail) });
         const all = { ...setting.options, ...options };
@@ -144,7 +144,7 @@ describe('the page in Chromium', { timeout: TIMEOUT_MS }, () => {
     await choose(SETTINGS[0]);
     await paste(TEXTS[1].text);
     const reasons = await shownReasons();
-    assert.ok(reasons.includes('short line') && reasons.includes('JOIN folded'), String(reasons));
+    assert.ok(reasons.includes('blank line') && reasons.includes('JOIN folded'), String(reasons));
     const margins = async (on) => {
       await tab.evaluate(`(() => { const box = document.getElementById('reasons');
         if (box.checked !== ${on}) box.click(); })()`);
