@@ -123,6 +123,14 @@ step_identical() {
   fi
 }
 
+# node_count OUTPUT WORD: N from the closing line "# WORD N" of node --test's
+# TAP output; 0 without one.
+node_count() {
+  local n
+  n=$(printf '%s\n' "$1" | sed -n "s/^# $2 \([0-9]*\)\$/\1/p" | tail -n 1)
+  echo "${n:-0}"
+}
+
 # The module's and the page's tests (node --test) run against the native
 # filter; when the native step has not built it, the filter alone is built
 # in its tree. The benchmark corpus, when there, is converted to UTF-8 once.
@@ -155,16 +163,17 @@ step_wasm() {
     "$root/wasm/tests/" "$root/web/tests/" 2>&1)
   local status=$?
   printf '%s\n' "$out"
+  # A test cancelled (when its suite's setup failed) counts as failed.
   local passed failed
-  passed=$(printf '%s\n' "$out" | sed -n 's/^# pass \([0-9]*\)$/\1/p' | tail -n 1)
-  failed=$(printf '%s\n' "$out" | sed -n 's/^# fail \([0-9]*\)$/\1/p' | tail -n 1)
-  if [ -z "$passed" ] || [ "$passed" -eq 0 ]; then
+  passed=$(node_count "$out" pass)
+  failed=$(($(node_count "$out" fail) + $(node_count "$out" cancelled)))
+  if [ "$passed" -eq 0 ]; then
     note wasm "no tests ran"
     failures=$((failures + 1))
     return 1
   fi
-  note wasm "$passed passed, ${failed:-0} failed"
-  if [ "$status" -ne 0 ] || [ "${failed:-0}" -ne 0 ]; then
+  note wasm "$passed passed, $failed failed"
+  if [ "$status" -ne 0 ] || [ "$failed" -ne 0 ]; then
     failures=$((failures + 1))
     return 1
   fi

@@ -56,12 +56,13 @@ export function runFilter(options, input) {
 }
 
 // The messages of a labelled set, converted from CP932 to UTF-8 as the
-// benchmark corpus is (iconv -c), into a fresh folder; null when the set is
-// not there.
+// benchmark corpus is (iconv -c), into a folder removed when the process
+// ends; null when the set is not there.
 export function labelledInUtf8(setDir) {
   if (!fs.existsSync(setDir)) return null;
   const names = fs.readdirSync(setDir).filter((name) => /^\d+\.txt$/.test(name)).sort();
   const out = fs.mkdtempSync(path.join(os.tmpdir(), `zemrak-${path.basename(setDir)}-`));
+  process.on('exit', () => fs.rmSync(out, { recursive: true, force: true }));
   const convert = spawnSync('sh', ['-c', 'for f in "$@"; do iconv -c -f CP932 -t UTF-8 "$f" >"$0/${f##*/}" || exit 1; done', out,
     ...names.map((name) => path.join(setDir, name))]);
   if (convert.status !== 0) throw new Error(`iconv failed: ${convert.stderr}`);

@@ -39,18 +39,24 @@ export async function launchChromium() {
       }
     }
   });
-  const exited = new Promise((resolve) => child.on('exit', resolve));
-  exited.then((code) => {
-    for (const { reject, method } of pending.values()) {
-      reject(new Error(`${method}: Chromium exited (${code}):\n${log}`));
-    }
+  let failure = null;
+  function failAll(reason) {
+    failure ??= reason;
+    for (const { reject, method } of pending.values()) reject(new Error(`${method}: ${failure}`));
     pending.clear();
-  });
-  child.on('error', (error) => listeners.forEach((listener) => listener({ error })));
+  }
+  const exited = new Promise((resolve) => child.on('exit', resolve));
+  exited.then((code) => failAll(`Chromium exited (${code}):\n${log}`));
+  child.on('error', (error) => failAll(`Chromium did not start: ${error.message}`));
+  child.stdio[3].on('error', (error) => failAll(`the pipe to Chromium broke: ${error.message}`));
 
   function send(method, params = {}, sessionId = undefined) {
     const id = nextId++;
     return new Promise((resolve, reject) => {
+      if (failure) {
+        reject(new Error(`${method}: ${failure}`));
+        return;
+      }
       pending.set(id, { resolve, reject, method });
       child.stdio[3].write(`${JSON.stringify({ id, method, params, sessionId })}\0`);
     });
@@ -70,7 +76,7 @@ export async function launchChromium() {
 
   async function close() {
     child.stdio[3].end();
-    child.kill();
+    if (child.exitCode === null) child.kill();
     await exited;
     fs.rmSync(profile, { recursive: true, force: true });
   }
