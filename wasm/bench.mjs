@@ -60,7 +60,8 @@ function message() {
 const wasmFile = path.join(wasmDir, 'zemrak-core.wasm');
 const wasmBinary = fs.readFileSync(wasmFile);
 const { default: createZemrak } = await import(pathToFileURL(path.join(wasmDir, 'zemrak.mjs')).href);
-console.log(`module: ${wasmBinary.length} bytes of wasm (${gzipSync(wasmBinary, { level: 9 }).length} gzipped)`);
+const gzipped = gzipSync(wasmBinary, { level: 9 }).length;
+console.log(`module: ${wasmBinary.length} bytes of wasm (${gzipped} gzipped)`);
 
 const loads = [];
 let zemrak;

@@ -63,8 +63,8 @@ export function labelledInUtf8(setDir) {
   const names = fs.readdirSync(setDir).filter((name) => /^\d+\.txt$/.test(name)).sort();
   const out = fs.mkdtempSync(path.join(os.tmpdir(), `zemrak-${path.basename(setDir)}-`));
   process.on('exit', () => fs.rmSync(out, { recursive: true, force: true }));
-  const convert = spawnSync('sh', ['-c', 'for f in "$@"; do iconv -c -f CP932 -t UTF-8 "$f" >"$0/${f##*/}" || exit 1; done', out,
-    ...names.map((name) => path.join(setDir, name))]);
+  const script = 'for f in "$@"; do iconv -c -f CP932 -t UTF-8 "$f" >"$0/${f##*/}" || exit 1; done';
+  const convert = spawnSync('sh', ['-c', script, out, ...names.map((name) => path.join(setDir, name))]);
   if (convert.status !== 0) throw new Error(`iconv failed: ${convert.stderr}`);
   return names.map((name) => path.join(out, name));
 }
