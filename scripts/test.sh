@@ -7,10 +7,14 @@
 #            against bench/identical.sha256 (bench/check_identical.sh), when
 #            the corpus is there (../shared/corpus beside the checkout, or
 #            ZEMRAK_BENCH_CORPUS)
+#   wasm    the WebAssembly module and the single-file page (emcmake), the
+#            module's Node tests against the native filter and the page's
+#            tests in headless Chromium
 #   packages the release zip, the source archive and the Debian packages,
 #            built and checked (packaging/ci.sh)
 # Installs missing Debian packages first. Prints one closing line per step
-# and exits non-zero if anything failed.
+# and exits non-zero if anything failed. With step names as arguments
+# (bash scripts/test.sh wasm) it runs only those.
 #
 # Environment: ZEMRAK_BUILD_ROOT (build trees, default build-test/ in the
 # checkout), ZEMRAK_JOBS (parallel jobs, default 2), ZEMRAK_BENCH_CORPUS (the
@@ -119,6 +123,66 @@ step_identical() {
   fi
 }
 
+# node_count OUTPUT WORD: N from the closing line "# WORD N" of node --test's
+# TAP output; 0 without one.
+node_count() {
+  local n
+  n=$(printf '%s\n' "$1" | sed -n "s/^# $2 \([0-9]*\)\$/\1/p" | tail -n 1)
+  echo "${n:-0}"
+}
+
+# The module's and the page's tests (node --test) run against the native
+# filter; when the native step has not built it, the filter alone is built
+# in its tree. The benchmark corpus, when there, is converted to UTF-8 once.
+step_wasm() {
+  local dir="$build_root/wasm" log="$build_root/wasm.log"
+  local filter="$build_root/native/cli/zemrak-unfold"
+  local corpus=${ZEMRAK_BENCH_CORPUS:-$root/../shared/corpus/bench-mail.sjis.gz}
+  local corpus_utf8="$dir/bench-mail.utf8.txt"
+  mkdir -p "$build_root"
+  echo "== wasm: building in $dir"
+  # em++ runs its tools under Node, which finds Debian's acorn there.
+  export NODE_PATH=/usr/share/nodejs
+  if ! {
+    { [ -x "$filter" ] || { cmake -S "$root" -B "$build_root/native" &&
+      cmake --build "$build_root/native" -j"$jobs" --target zemrak-unfold; }; } &&
+      emcmake cmake -S "$root" -B "$dir" && cmake --build "$dir" -j"$jobs"
+  } >"$log" 2>&1; then
+    tail -n 60 "$log"
+    note wasm "build failed (see $log)"
+    failures=$((failures + 1))
+    return 1
+  fi
+  if [ -f "$corpus" ] && [ ! -s "$corpus_utf8" ]; then
+    zcat "$corpus" | iconv -c -f CP932 -t UTF-8 >"$corpus_utf8.part" && mv "$corpus_utf8.part" "$corpus_utf8"
+  fi
+  echo "== wasm: testing"
+  local out
+  out=$(ZEMRAK_WASM_DIR="$dir/wasm" ZEMRAK_PAGE="$dir/web/zemrak.html" ZEMRAK_FILTER="$filter" \
+    ZEMRAK_BENCH_UTF8="$corpus_utf8" node --test --test-reporter=tap \
+    "$root/wasm/tests/" "$root/web/tests/" 2>&1)
+  local status=$?
+  printf '%s\n' "$out"
+  # A test cancelled (when its suite's setup failed) counts as failed.
+  local passed failed
+  passed=$(node_count "$out" pass)
+  failed=$(($(node_count "$out" fail) + $(node_count "$out" cancelled)))
+  if [ "$passed" -eq 0 ]; then
+    note wasm "no tests ran"
+    failures=$((failures + 1))
+    return 1
+  fi
+  note wasm "$passed passed, $failed failed"
+  if [ "$status" -ne 0 ] || [ "$failed" -ne 0 ]; then
+    failures=$((failures + 1))
+    return 1
+  fi
+}
+
+step_packages() {
+  packages
+}
+
 step_win32() {
   build win32 -DCMAKE_TOOLCHAIN_FILE="$root/cmake/toolchain-mingw-i686.cmake" &&
     run_ctest win32 -j"$jobs"
@@ -144,11 +208,15 @@ main() {
     echo "could not install the prerequisites" >&2
     exit 1
   }
-  local step
-  for step in native win64 win32 identical checked; do
+  local steps=("$@") step
+  [ ${#steps[@]} -gt 0 ] || steps=(native win64 win32 identical wasm checked packages)
+  for step in "${steps[@]}"; do
+    if ! declare -F "step_$step" >/dev/null; then
+      echo "no step '$step'" >&2
+      exit 2
+    fi
     "step_$step"
   done
-  packages
   echo
   printf '%s\n' "${summaries[@]}"
   [ "$failures" -eq 0 ]

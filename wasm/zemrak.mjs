@@ -5,6 +5,7 @@
 //   const zemrak = await createZemrak();
 //   zemrak.unfold(text, { rules: 'reading' });   // the joined text
 //   zemrak.verdicts(text);                       // one record per line break
+//   zemrak.markText(record.mark, options);       // what a joined break writes
 //
 // Options (all optional):
 //   rules    'reading' (the default: nearly every soft wrap joined) or
@@ -20,6 +21,8 @@ import createZemrakCore from './zemrak-core.mjs';
 const RULES = { reading: 0, plugin: 1 };
 const ENCODING_UTF8 = 0;
 const MARKS = ['none', 'space', 'joiner'];
+// The join mark each rules write when the options name none (zemrak_text.h).
+const OWN_JOINERS = { reading: '', plugin: '\u2010' };
 // struct zemrak_text_options on wasm32: rules, encoding, joiner, joiner_length,
 // explain, mail; four bytes each.
 const OPTIONS_SIZE = 24;
@@ -57,7 +60,8 @@ export default async function createZemrak(moduleSettings = {}) {
   }
 
   function optionBytes(options) {
-    const rules = RULES[options.rules ?? 'reading'];
+    const name = options.rules ?? 'reading';
+    const rules = Object.hasOwn(RULES, name) ? RULES[name] : undefined;
     if (rules === undefined) throw new ZemrakError(-1, `unknown rules '${options.rules}'`);
     const joiner = options.joiner ?? null;
     return { rules, joiner: joiner === null ? null : encoder.encode(String(joiner)) };
@@ -143,5 +147,13 @@ export default async function createZemrak(moduleSettings = {}) {
     return records;
   }
 
-  return { unfold, unfoldBytes, verdicts };
+  // What a verdict's mark ('none', 'space' or 'joiner') writes in place of
+  // its cut under these options.
+  function markText(mark, options = {}) {
+    if (mark === 'space') return ' ';
+    if (mark !== 'joiner') return '';
+    return options.joiner ?? OWN_JOINERS[options.rules ?? 'reading'];
+  }
+
+  return { unfold, unfoldBytes, verdicts, markText };
 }
