@@ -60,7 +60,10 @@ class LineReader {
     void make_room();
     size_t free_buffer();
     bool reusable(const Buffer& buffer) const { return buffer.reusable_at <= lines_; }
-    void hand_out() { pool_[current_].reusable_at = lines_++ + keep_; }
+    void hand_out() {
+        if (!text_) pool_[current_].reusable_at = lines_ + keep_;
+        ++lines_;
+    }
 
     int fd_ = -1;
     const char* text_ = nullptr; // the text in memory, when read from one

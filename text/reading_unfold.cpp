@@ -12,10 +12,12 @@
 
 namespace {
 
-// A line held until its breaks are decided: a copy of its bytes and its
-// CP932 form.
+// A line held until its breaks are decided: its bytes and its CP932 form.
+// The bytes are a copy, unless the reader's lines stay readable anyway.
 struct HeldLine {
-    std::string bytes;
+    std::string copy;
+    const char* bytes = nullptr;
+    uint32_t length = 0;
     KernelView view;
     bool ended = false;
 };
@@ -33,8 +35,10 @@ class ReadingUnfolding {
     HeldLine& hold(const char* line, size_t length, bool ended);
     void write_settled(size_t count, bool at_end);
     void pass_long_line(const char* line, size_t length, bool ended);
-    void write_line(const HeldLine& line, uint32_t view_from, uint32_t view_to);
+    uint32_t write_line(const HeldLine& line, uint32_t view_from, uint32_t view_to);
     void write_break(const HeldLine& line, const reading::BreakDecision& decision);
+    JoinMark mark(const reading::BreakDecision& decision) const;
+    void tell_break(const HeldLine& line, uint32_t kept_to, const reading::BreakDecision& decision);
     void margin(const reading::BreakDecision* before);
     LinePlace place(const HeldLine& line, uint32_t view_offset);
 
@@ -79,9 +83,15 @@ HeldLine& ReadingUnfolding::hold(const char* line, size_t length, bool ended) {
         head_ = 0;
     }
     HeldLine& held = *ring_[(head_ + held_++) % ring_.size()];
-    held.bytes.assign(line, length);
+    if (reader_.lines_stay()) {
+        held.bytes = line;
+    } else {
+        held.copy.assign(line, length);
+        held.bytes = held.copy.data();
+    }
+    held.length = static_cast<uint32_t>(length);
     held.ended = ended;
-    decoder_.view(held.bytes.data(), static_cast<uint32_t>(length), held.view);
+    decoder_.view(held.bytes, held.length, held.view);
     return held;
 }
 
@@ -90,23 +100,22 @@ LinePlace ReadingUnfolding::place(const HeldLine& line, uint32_t view_offset) {
     if (v.identical) return {view_offset, v.start.state};
     if (view_offset == 0) return v.start;
     if (view_offset == v.length) return v.end;
-    return decoder_.locate(line.bytes.data(), static_cast<uint32_t>(line.bytes.size()),
-                           v.start.state, view_offset);
+    return decoder_.locate(line.bytes, line.length, v.start.state, view_offset);
 }
 
 // Writes the part of a line between two offsets of its CP932 form; the
 // characters without a CP932 form (a byte order mark) in the parts left out
-// are written all the same.
-void ReadingUnfolding::write_line(const HeldLine& line, uint32_t view_from, uint32_t view_to) {
+// are written all the same. Returns where the part ends in the line's bytes.
+uint32_t ReadingUnfolding::write_line(const HeldLine& line, uint32_t view_from, uint32_t view_to) {
     LinePlace from = place(line, view_from);
     LinePlace to = place(line, view_to);
     const bool unseen_possible = !line.view.identical;
-    if (unseen_possible) write_unseen(decoder_, writer_, line.bytes.data(), 0, from.offset);
+    if (unseen_possible) write_unseen(decoder_, writer_, line.bytes, 0, from.offset);
     if (to.offset > from.offset)
-        writer_.piece(line.bytes.data() + from.offset, to.offset - from.offset, from.state);
+        writer_.piece(line.bytes + from.offset, to.offset - from.offset, from.state);
     if (unseen_possible)
-        write_unseen(decoder_, writer_, line.bytes.data(), std::max(from.offset, to.offset),
-                     static_cast<uint32_t>(line.bytes.size()));
+        write_unseen(decoder_, writer_, line.bytes, std::max(from.offset, to.offset), line.length);
+    return to.offset;
 }
 
 void ReadingUnfolding::margin(const reading::BreakDecision* before) {
@@ -116,14 +125,45 @@ void ReadingUnfolding::margin(const reading::BreakDecision* before) {
     writer_.ascii(text, static_cast<uint32_t>(n));
 }
 
+JoinMark ReadingUnfolding::mark(const reading::BreakDecision& decision) const {
+    if (!decision.join) return JoinMark::none;
+    if (settings_.joiner_given) return JoinMark::joiner;
+    return decision.space ? JoinMark::space : JoinMark::none;
+}
+
 void ReadingUnfolding::write_break(const HeldLine& line, const reading::BreakDecision& decision) {
     if (!decision.join) {
         if (line.ended) writer_.line_end();
-    } else if (settings_.joiner_given) {
-        writer_.joiner();
-    } else if (decision.space) {
-        writer_.ascii(" ", 1);
+        return;
     }
+    switch (mark(decision)) {
+    case JoinMark::joiner:
+        writer_.joiner();
+        break;
+    case JoinMark::space:
+        writer_.ascii(" ", 1);
+        break;
+    case JoinMark::none:
+        break;
+    }
+}
+
+// Tells the listener of the break after line, whose bytes up to kept_to
+// were written; the next line is the oldest one held.
+void ReadingUnfolding::tell_break(const HeldLine& line, uint32_t kept_to,
+                                  const reading::BreakDecision& decision) {
+    BreakEvent event;
+    event.join = decision.join;
+    event.mark = mark(decision);
+    event.reason = reason_code(decision.reason);
+    if (decision.join) {
+        const HeldLine& next = *ring_[head_];
+        event.cut_start = line.bytes + kept_to;
+        event.cut_end = next.bytes + place(next, decision.drop_after).offset;
+    } else {
+        event.cut_start = line.bytes + line.length;
+    }
+    settings_.listener->on_break(event);
 }
 
 void ReadingUnfolding::write_settled(size_t count, bool at_end) {
@@ -139,11 +179,12 @@ void ReadingUnfolding::write_settled(size_t count, bool at_end) {
         }
         uint32_t from = previous_.join ? previous_.drop_after : 0;
         uint32_t to = line.view.length - (decision.join && !last ? decision.drop_before : 0);
-        write_line(line, from, to);
+        const uint32_t kept_to = write_line(line, from, to);
         if (last) {
             if (line.ended) writer_.line_end();
         } else {
             write_break(line, decision);
+            if (settings_.listener) tell_break(line, kept_to, decision);
         }
         previous_ = decision;
         first_line_ = false;

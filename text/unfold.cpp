@@ -65,9 +65,10 @@ struct Slot {
 
 class Unfolding {
   public:
-    Unfolding(LineReader& reader, Encoding encoding, TextWriter& writer, bool explain)
-        : reader_(reader), decoder_(encoding, forms_), writer_(writer), explain_(explain),
-          views_are_lines_(encoding == Encoding::cp932) {}
+    Unfolding(LineReader& reader, Encoding encoding, TextWriter& writer,
+              const UnfoldSettings& settings)
+        : reader_(reader), decoder_(encoding, forms_), writer_(writer), explain_(settings.explain),
+          views_are_lines_(encoding == Encoding::cp932), listener_(settings.listener) {}
 
     void pass_header();
     UnfoldError unfold_body();
@@ -85,6 +86,10 @@ class Unfolding {
     LinePlace place(const Slot& slot, uint32_t view_offset, bool start);
     void margin();
     void margin_text(int32_t verdict);
+    void note_kept(const char* from, const char* to);
+    void tell_line_end();
+    void tell_joiner();
+    void tell_pending(const char* cut_end);
 
     LineReader& reader_;
     Cp932Forms forms_;
@@ -106,6 +111,15 @@ class Unfolding {
     bool first_margin_ = true;
     std::array<int32_t, 8> verdicts_{}; // a small ring: the driver is a line ahead at most
     uint32_t verdict_head_ = 0, verdict_count_ = 0;
+    // For a listener: the verdict of the break the driver writes next (it
+    // judges a break before writing the line in front of it), the end of the
+    // bytes written of the line being written, and a join told once the
+    // next line's first written byte is known.
+    BreakListener* listener_;
+    int32_t next_verdict_ = ZEMRAK_VERDICT_HARD;
+    const char* kept_end_ = nullptr;
+    bool join_pending_ = false;
+    BreakEvent pending_;
 };
 
 void Unfolding::pass_header() {
@@ -150,7 +164,7 @@ UnfoldError Unfolding::join_lines() {
     options.joiner_length = 2;
     options.final_line_end = false; // written below when the input had one
     options.never_join = explain_;
-    options.on_verdict = explain_ ? record_verdict : nullptr;
+    options.on_verdict = explain_ || listener_ ? record_verdict : nullptr;
     options.verdict_context = this;
     LineJoiner joiner(handle.get(), count, window.data(), JoinSink{this, sink_write}, options);
 
@@ -173,6 +187,7 @@ UnfoldError Unfolding::join_lines() {
     }
     if (read_ == first) return UnfoldError::none;
     if (joiner.ok()) joiner.finish();
+    if (join_pending_) tell_pending(slot_of(writing_).line + slot_of(writing_).length);
     if (!writer_.ok()) return UnfoldError::write;
     if (!joiner.ok()) return UnfoldError::kernel;
     if (explain_ && margin_due_) margin(); // an empty last line
@@ -196,12 +211,14 @@ bool Unfolding::sink_write(void* context, const char* bytes, uint32_t length) {
 
 void Unfolding::record_verdict(void* context, int32_t verdict) {
     Unfolding& self = *static_cast<Unfolding*>(context);
+    self.next_verdict_ = verdict;
     if (self.verdict_count_ == self.verdicts_.size()) return; // never more than one waits
     self.verdicts_[(self.verdict_head_ + self.verdict_count_++) % self.verdicts_.size()] = verdict;
 }
 
 bool Unfolding::write(const char* bytes, uint32_t length) {
     if (bytes == kernel_joiner) {
+        if (listener_) tell_joiner();
         end_line();
         writer_.joiner();
         return writer_.ok();
@@ -209,12 +226,14 @@ bool Unfolding::write(const char* bytes, uint32_t length) {
     if (explain_ && margin_due_) margin();
     // No line holds a line feed: a lone one is the driver's line end.
     if (length == 1 && bytes[0] == '\n') {
+        if (listener_) tell_line_end();
         end_line();
         writer_.line_end();
         margin_due_ = true;
         return writer_.ok();
     }
     if (views_are_lines_) {
+        if (listener_) note_kept(bytes, bytes + length);
         writer_.piece(bytes, length, IsoSet::ascii);
         return writer_.ok();
     }
@@ -231,6 +250,7 @@ void Unfolding::write_piece(uint32_t from, uint32_t to) {
     LinePlace start = place(slot, from, true);
     LinePlace end = place(slot, to, false);
     write_unseen(decoder_, writer_, slot.line, written_to_, start.offset);
+    if (listener_) note_kept(slot.line + start.offset, slot.line + end.offset);
     if (end.offset > start.offset)
         writer_.piece(slot.line + start.offset, end.offset - start.offset, start.state);
     written_to_ = end.offset;
@@ -246,6 +266,48 @@ void Unfolding::end_line() {
     }
     ++writing_;
     written_to_ = 0;
+    kept_end_ = nullptr;
+}
+
+// A piece of the line being written: it ends the bytes kept of it so far
+// and, first after a join, tells where the join's cut ends.
+void Unfolding::note_kept(const char* from, const char* to) {
+    if (join_pending_) tell_pending(from);
+    kept_end_ = to;
+}
+
+void Unfolding::tell_line_end() {
+    const Slot& slot = slot_of(writing_);
+    if (join_pending_) tell_pending(slot.line + slot.length);
+    BreakEvent event;
+    event.cut_start = slot.line + slot.length;
+    event.reason = verdict_reason_code(next_verdict_);
+    listener_->on_break(event);
+}
+
+// A join is told when the next line's kept bytes begin: at its first piece,
+// or at its end when nothing of it is written.
+// A line of which nothing is written between two joins falls into the
+// first join's cut.
+void Unfolding::tell_joiner() {
+    const Slot& slot = slot_of(writing_);
+    const char* cut_start = kept_end_ ? kept_end_ : slot.line;
+    if (join_pending_) {
+        cut_start = slot.line + slot.length;
+        tell_pending(cut_start);
+    }
+    pending_ = BreakEvent{};
+    pending_.cut_start = cut_start;
+    pending_.join = true;
+    pending_.mark = JoinMark::joiner;
+    pending_.reason = verdict_reason_code(next_verdict_);
+    join_pending_ = true;
+}
+
+void Unfolding::tell_pending(const char* cut_end) {
+    join_pending_ = false;
+    pending_.cut_end = cut_end;
+    listener_->on_break(pending_);
 }
 
 // The place in the original line of an offset in its CP932 form. The driver
@@ -306,8 +368,8 @@ bool joiner_fits(const std::string& joiner, Encoding encoding) {
 
 namespace {
 
-void unfold_text(int fd, OutputStream& out, const UnfoldSettings& settings, UnfoldResult& result) {
-    LineReader reader(fd);
+void unfold_text(LineReader& reader, OutputStream& out, const UnfoldSettings& settings,
+                 UnfoldResult& result) {
     result.encoding = settings.encoding;
     if (result.encoding == Encoding::auto_detect) {
         size_t n = reader.peek(DETECTION_PREFIX);
@@ -323,7 +385,7 @@ void unfold_text(int fd, OutputStream& out, const UnfoldSettings& settings, Unfo
     if (settings.rules == Rules::reading) {
         result.error = unfold_for_reading(reader, result.encoding, writer, settings);
     } else {
-        Unfolding unfolding(reader, result.encoding, writer, settings.explain);
+        Unfolding unfolding(reader, result.encoding, writer, settings);
         if (settings.mail) unfolding.pass_header();
         result.error = unfolding.unfold_body();
     }
@@ -337,6 +399,14 @@ void unfold_text(int fd, OutputStream& out, const UnfoldSettings& settings, Unfo
 
 } // namespace
 
+UnfoldResult unfold(LineReader& reader, OutputStream& out, const UnfoldSettings& settings) {
+    return run_guarded(out,
+                       [&](UnfoldResult& result) { unfold_text(reader, out, settings, result); });
+}
+
 UnfoldResult unfold(int fd, OutputStream& out, const UnfoldSettings& settings) {
-    return run_guarded(out, [&](UnfoldResult& result) { unfold_text(fd, out, settings, result); });
+    return run_guarded(out, [&](UnfoldResult& result) {
+        LineReader reader(fd);
+        unfold_text(reader, out, settings, result);
+    });
 }

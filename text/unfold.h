@@ -4,7 +4,9 @@
 #ifndef ZEMRAK_TEXT_UNFOLD_H
 #define ZEMRAK_TEXT_UNFOLD_H
 
+#include "break_listener.h"
 #include "encoding.h"
+#include "line_reader.h"
 #include "output_stream.h"
 
 #include <cstdint>
@@ -23,8 +25,9 @@ struct UnfoldSettings {
     bool joiner_given = false; // the reading rules mark joins only when asked to
     // The encoding written; auto_detect: the input's, its bytes as they are.
     Encoding output_encoding = Encoding::auto_detect;
-    unsigned fold_width = 0;      // --width: display columns; 0: the lines as joined
-    unsigned ambiguous_width = 1; // the columns of East Asian ambiguous characters
+    unsigned fold_width = 0;           // --width: display columns; 0: the lines as joined
+    unsigned ambiguous_width = 1;      // the columns of East Asian ambiguous characters
+    BreakListener* listener = nullptr; // told of every judged break, when set
 };
 
 enum class UnfoldError {
@@ -48,6 +51,8 @@ struct UnfoldResult {
 };
 
 UnfoldResult unfold(int fd, OutputStream& out, const UnfoldSettings& settings);
+// The same over the lines of any reader (a text in memory).
+UnfoldResult unfold(LineReader& reader, OutputStream& out, const UnfoldSettings& settings);
 
 // Whether the joiner (UTF-8) is well formed and has a form in the encoding;
 // with auto_detect only whether it is well formed.

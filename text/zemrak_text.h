@@ -28,7 +28,8 @@ extern "C" {
 /* Error codes. */
 #define ZEMRAK_TEXT_OK 0
 #define ZEMRAK_TEXT_ERROR_ARGUMENT (-1) /* a null pointer, or an option out of range */
-#define ZEMRAK_TEXT_ERROR_JOINER (-2)   /* the joiner is not UTF-8, or has no form in the encoding */
+#define ZEMRAK_TEXT_ERROR_JOINER (-2)   /* the joiner is not UTF-8, or has no form in the encoding \
+                                         */
 #define ZEMRAK_TEXT_ERROR_MEMORY (-3)   /* memory ran out */
 #define ZEMRAK_TEXT_ERROR_SPACE (-4)    /* the caller's buffer is too small for the result */
 #define ZEMRAK_TEXT_ERROR_KERNEL (-5)   /* the kernel refused the text */
@@ -73,9 +74,8 @@ int32_t zemrak_text_unfold(const char* text, size_t length, const zemrak_text_op
  * added). *output_length is the length of the result; when that exceeds
  * capacity the call returns ZEMRAK_TEXT_ERROR_SPACE and the buffer holds
  * nothing useful. buffer may be null when capacity is 0. */
-int32_t zemrak_text_unfold_into(const char* text, size_t length,
-                                const zemrak_text_options* options, char* buffer,
-                                size_t capacity, size_t* output_length);
+int32_t zemrak_text_unfold_into(const char* text, size_t length, const zemrak_text_options* options,
+                                char* buffer, size_t capacity, size_t* output_length);
 
 /* Why a break is kept or joined. */
 #define ZEMRAK_TEXT_REASON_PASSED 0 /* not judged: the mail header, a line too long to judge */
