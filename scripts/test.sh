@@ -3,6 +3,8 @@
 #   native  the Linux build (libzemrak.so, zemrak-unfold) and its tests
 #   win64   the x86_64 Windows build, its test programs run under Wine
 #   win32   the i686 Windows build (the shipped DLLs): export/import checks
+#   wasm    the WebAssembly build (emscripten) with the Thunderbird add-on,
+#           and its tests: the add-on in a headless Thunderbird
 #   identical the benchmark build's output and verdicts on the mail corpus
 #            against bench/identical.sha256 (bench/check_identical.sh), when
 #            the corpus is there (../shared/corpus beside the checkout, or
@@ -124,6 +126,15 @@ step_win32() {
     run_ctest win32 -j"$jobs"
 }
 
+# The WebAssembly build, through emscripten's toolchain file as emcmake gives
+# it, and its tests.
+step_wasm() {
+  local toolchain=/usr/share/emscripten/cmake/Modules/Platform/Emscripten.cmake
+  # em++ runs on Debian's node, which finds emscripten's own modules here.
+  NODE_PATH=/usr/share/nodejs build wasm -DCMAKE_TOOLCHAIN_FILE="$toolchain" &&
+    run_ctest wasm
+}
+
 # The test suite under AddressSanitizer and UndefinedBehaviorSanitizer, then
 # a short run of every fuzz target (fuzz/ci.sh).
 step_checked() {
@@ -145,7 +156,7 @@ main() {
     exit 1
   }
   local step
-  for step in native win64 win32 identical checked; do
+  for step in native win64 win32 wasm identical checked; do
     "step_$step"
   done
   packages

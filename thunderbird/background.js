@@ -9,7 +9,7 @@ const MARK_CODES = { none: 0, space: 1, joiner: 2 };
 let zemrakModule = null;
 
 function zemrak() {
-  zemrakModule ??= fetch(browser.runtime.getURL("zemrak.wasm"))
+  zemrakModule ??= fetch(browser.runtime.getURL("zemrak-core.wasm"))
     .then((response) => response.arrayBuffer())
     .then((wasmBinary) => createZemrak({ wasmBinary }));
   return zemrakModule;

@@ -1,21 +1,21 @@
 #!/bin/bash
 # Packs the Thunderbird add-on.
 #
-#   build-xpi.sh OUT.xpi MODULE-FILE...
+#   build-xpi.sh OUT.xpi MODULE-DIR
 #
-# MODULE-FILEs are the joining module's files, put beside the add-on's own at
-# the top of the package: the ES module zemrak.mjs, the files it imports and
-# zemrak.wasm. The add-on's version is the project's, read from the top
-# CMakeLists.txt.
+# MODULE-DIR is the wasm/ folder of the WebAssembly build (emcmake), whose
+# module files go beside the add-on's own at the top of the package. The
+# add-on's version is the project's, read from the top CMakeLists.txt.
 set -euo pipefail
 
-if [ $# -lt 2 ]; then
-    echo "usage: $0 OUT.xpi MODULE-FILE..." >&2
+if [ $# -ne 2 ]; then
+    echo "usage: $0 OUT.xpi MODULE-DIR" >&2
     exit 2
 fi
 here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 out=$(realpath -m "$1")
-shift
+module_dir=$2
+module_files=(zemrak.mjs zemrak-core.mjs zemrak-core.wasm)
 
 version=$(sed -n 's/^project(zemrak VERSION \([0-9.]*\).*/\1/p' "$here/../CMakeLists.txt")
 if [ -z "$version" ]; then
@@ -28,14 +28,12 @@ trap 'rm -rf "$stage"' EXIT
 cp -r "$here/_locales" "$here/icons" "$stage/"
 cp "$here"/{background.js,settings.js,join_plan.js,display.js,display.css,options.html,options.css,options.js} "$stage/"
 sed "s/@VERSION@/$version/" "$here/manifest.json" >"$stage/manifest.json"
-for file in "$@"; do
-    cp "$file" "$stage/"
-done
-for needed in zemrak.mjs zemrak.wasm; do
-    if [ ! -e "$stage/$needed" ]; then
-        echo "$0: the module files lack $needed" >&2
+for file in "${module_files[@]}"; do
+    if [ ! -e "$module_dir/$file" ]; then
+        echo "$0: no $file in $module_dir" >&2
         exit 1
     fi
+    cp "$module_dir/$file" "$stage/"
 done
 
 rm -f "$out"

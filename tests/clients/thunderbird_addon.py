@@ -45,6 +45,9 @@ PREFERENCES = {
     "toolkit.telemetry.reportingpolicy.firstRun": False,
     "datareporting.policy.dataSubmissionEnabled": False,
     "mailnews.database.global.indexer.enabled": False,
+    # Nothing to reach: no connectivity or captive-portal probes.
+    "network.connectivity-service.enabled": False,
+    "network.captive-portal-service.enabled": False,
     "mail.accountmanager.accounts": "account1",
     "mail.accountmanager.localfoldersserver": "server1",
     "mail.account.account1.server": "server1",
