@@ -2,7 +2,8 @@
 # (debhelper and lintian build and check the Debian packages; emacs-nox,
 # neomutt, aerc and tmux run the tests in real mail clients; emscripten and
 # nodejs build the WebAssembly module; thunderbird runs the add-on's test,
-# xvfb and xauth show it on a screen for its screenshot).
+# xvfb, xauth and fonts-ipafont-gothic show it on a screen for its
+# screenshot).
 # Source this file and call install_prerequisites, or run it as a script.
 # Installs only what is missing; runs apt-get update only when it must install.
 
@@ -13,7 +14,7 @@ ZEMRAK_PACKAGES=(
   zip unzip dpkg-dev file
   build-essential debhelper lintian
   emacs-nox neomutt aerc tmux
-  emscripten nodejs thunderbird xvfb xauth
+  emscripten nodejs thunderbird xvfb xauth fonts-ipafont-gothic
 )
 
 missing_packages() {

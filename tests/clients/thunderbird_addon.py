@@ -2,6 +2,7 @@
 """The Thunderbird add-on in a real Thunderbird, headless.
 
     thunderbird_addon.py ZEMRAK.XPI
+    xvfb-run -a -s "-screen 0 1280x800x24" thunderbird_addon.py --screenshot OUT.PNG ZEMRAK.XPI
 
 A fresh profile in a temporary folder gets the add-on (the package dropped
 into its extensions/ folder under the add-on's id), a Local Folders account
@@ -15,8 +16,13 @@ presses it again.
 
 Exits 77, which CTest counts as skipped, when Thunderbird is not installed.
 Nothing goes over the network.
+
+With --screenshot, Thunderbird runs on the X display instead (Xvfb), shows
+the quoted reply with its joins marked and saves a picture of its window
+(a Japanese font such as fonts-ipafont-gothic must be installed).
 """
 
+import base64
 import os
 import shutil
 import subprocess
@@ -58,13 +64,14 @@ PREFERENCES = {
 }
 
 
-def write_profile(profile, xpi):
+def write_profile(profile, xpi, extra_preferences=None):
     mail = os.path.join(profile, "Mail", "Local Folders")
     os.makedirs(mail)
     fixture.write_mbox(os.path.join(mail, fixture.FOLDER))
     os.makedirs(os.path.join(profile, "extensions"))
     shutil.copy(xpi, os.path.join(profile, "extensions", ADDON_ID + ".xpi"))
-    preferences = dict(PREFERENCES, **{"mail.server.server1.directory": mail})
+    preferences = dict(PREFERENCES, **{"mail.server.server1.directory": mail},
+                       **(extra_preferences or {}))
     with open(os.path.join(profile, "user.js"), "w", encoding="utf-8") as user_js:
         for name, value in preferences.items():
             literal = {True: "true", False: "false"}.get(value) if isinstance(value, bool) else None
@@ -73,10 +80,10 @@ def write_profile(profile, xpi):
             user_js.write(f'user_pref("{name}", {literal});\n')
 
 
-def start_thunderbird(profile, log):
+def start_thunderbird(profile, log, headless=True):
     process = subprocess.Popen(
-        ["thunderbird", "--headless", "--marionette", "-remote-allow-system-access",
-         "--no-remote", "--profile", profile],
+        ["thunderbird", "--marionette", "-remote-allow-system-access", "--no-remote",
+         "--profile", profile] + (["--headless"] if headless else []),
         stdout=log, stderr=subprocess.STDOUT, stdin=subprocess.DEVNULL)
     port_file = os.path.join(profile, "MarionetteActivePort")
     deadline = time.monotonic() + START_SECONDS
@@ -333,21 +340,43 @@ def run_checks(marionette):
     return checks
 
 
+WINDOW_SIZE = (1200, 760)
+# The classic layout: the message below the list, as wide as the window.
+SCREENSHOT_PREFERENCES = {"mail.pane_config.dynamic": 0}
+
+
+def take_screenshot(marionette, path):
+    run(marionette, SET_OPTIONS, ADDON_ID, {"rules": "reading", "markJoins": True, "joiner": JOINER})
+    marionette.run("window.resizeTo(...arguments[0]); arguments[1](true);", WINDOW_SIZE)
+    run(marionette, SHOW_MESSAGE, fixture.FOLDER, "reply@zemrak.test")
+    png = marionette.command("WebDriver:TakeScreenshot", {"full": False})["value"]
+    with open(path, "wb") as out:
+        out.write(base64.b64decode(png))
+
+
 def main():
-    if len(sys.argv) != 2:
-        print(f"usage: {sys.argv[0]} ZEMRAK.XPI", file=sys.stderr)
+    arguments = sys.argv[1:]
+    screenshot = None
+    if arguments[:1] == ["--screenshot"] and len(arguments) == 3:
+        screenshot = os.path.abspath(arguments[1])
+        arguments = arguments[2:]
+    if len(arguments) != 1:
+        print(f"usage: {sys.argv[0]} [--screenshot OUT.PNG] ZEMRAK.XPI", file=sys.stderr)
         return 2
-    xpi = os.path.abspath(sys.argv[1])
+    xpi = os.path.abspath(arguments[0])
     if not shutil.which("thunderbird"):
         print("thunderbird is not installed: skipped")
         return SKIP
     with tempfile.TemporaryDirectory(prefix="zemrak-thunderbird-") as work:
         profile = os.path.join(work, "profile")
-        write_profile(profile, xpi)
+        write_profile(profile, xpi, SCREENSHOT_PREFERENCES if screenshot else None)
         log_path = os.path.join(work, "thunderbird.log")
         with open(log_path, "w") as log:
-            process, marionette = start_thunderbird(profile, log)
+            process, marionette = start_thunderbird(profile, log, headless=not screenshot)
             try:
+                if screenshot:
+                    take_screenshot(marionette, screenshot)
+                    return 0
                 checks = run_checks(marionette)
             finally:
                 marionette.quit()

@@ -105,9 +105,14 @@ def long_body():
     return f"{GREETING}\n\n" + "\n\n".join("\n".join(p) for p in long_paragraphs()) + "\n"
 
 
+# Subjects other than "NAME のテスト".
+SUBJECTS = {"reply": "Re: 打ち合わせの日程のご相談"}
+
+
 def header(name, content_type, encoding):
-    subject = Header(f"{name} のテスト", "utf-8").encode()
-    return (f"From: hanako.sato@example.co.jp\nTo: ichiro.tanaka@example.com\n"
+    subject = Header(SUBJECTS.get(name, f"{name} のテスト"), "utf-8").encode()
+    sender = Header("佐藤 花子", "utf-8").encode()
+    return (f"From: {sender} <hanako.sato@example.co.jp>\nTo: ichiro.tanaka@example.com\n"
             f"Subject: {subject}\nDate: Tue, 14 Apr 2026 10:15:00 +0900\n"
             f"Message-ID: <{name}@zemrak.test>\nMIME-Version: 1.0\n"
             f"Content-Type: {content_type}\nContent-Transfer-Encoding: {encoding}\n\n")
