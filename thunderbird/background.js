@@ -3,7 +3,13 @@
 import createZemrak from "./zemrak.mjs";
 import { readSettings, unfoldOptions } from "./settings.js";
 
-const DISPLAY_SCRIPT_ID = "zemrak-display";
+const DISPLAY_SCRIPT = {
+  id: "zemrak-display",
+  js: ["join_plan.js", "display.js"],
+  css: ["display.css"],
+  // Before the first layout: the display script splits long texts then.
+  runAt: "document_end",
+};
 const MARK_CODES = { none: 0, space: 1, joiner: 2 };
 
 let zemrakModule = null;
@@ -15,17 +21,17 @@ function zemrak() {
   return zemrakModule;
 }
 
+// Registers the display script, again when an earlier version of the add-on
+// left one of another form.
 async function registerDisplayScript() {
-  const present = await browser.scripting.messageDisplay.getRegisteredScripts();
-  if (present.some((script) => script.id === DISPLAY_SCRIPT_ID)) return;
-  await browser.scripting.messageDisplay.registerScripts([
-    {
-      id: DISPLAY_SCRIPT_ID,
-      js: ["join_plan.js", "display.js"],
-      css: ["display.css"],
-      runAt: "document_idle",
-    },
-  ]);
+  const { messageDisplay } = browser.scripting;
+  const present = (await messageDisplay.getRegisteredScripts()).find(
+    (script) => script.id === DISPLAY_SCRIPT.id,
+  );
+  const form = (script) => JSON.stringify([script.js, script.css, script.runAt]);
+  if (present && form(present) === form(DISPLAY_SCRIPT)) return;
+  if (present) await messageDisplay.unregisterScripts({ ids: [DISPLAY_SCRIPT.id] });
+  await messageDisplay.registerScripts([DISPLAY_SCRIPT]);
 }
 
 // The joined breaks of text: a flat array [start, end, mark code, ...] and

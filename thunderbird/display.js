@@ -9,8 +9,10 @@
   // Elements that start a block of their own: a join never crosses one.
   const BLOCK_TAGS = new Set(["PRE", "DIV", "BLOCKQUOTE", "P", "TD", "TH", "LI", "TABLE", "BODY"]);
   const QUOTE_MARKER = "moz-txt-citetags";
-  // Text nodes edited before the window gets a turn again.
-  const NODES_PER_SLICE = 500;
+  // Characters edited before the window gets a turn again: Gecko lays the
+  // joined lines out anew, about 0.3 ms per KB of Japanese text here, so a
+  // 1 MB message edited in one go stalled the window for 0.3 s.
+  const CHARS_PER_SLICE = 16384;
 
   const parts = []; // { joined, original, shown } per plain-text part
 
@@ -78,6 +80,25 @@
 
   const nextTurn = () => new Promise((resolve) => setTimeout(resolve, 0));
 
+  // Splits the long text nodes of a part after the first line end past every
+  // CHARS_PER_SLICE characters. Done before the message is first laid out, it
+  // costs nothing there, and each slice of edits then changes one piece of
+  // the text (splitting after the first layout lays the whole text out again).
+  function splitLongTextNodes(part) {
+    const walker = document.createTreeWalker(part, NodeFilter.SHOW_TEXT);
+    const longNodes = [];
+    for (let node = walker.nextNode(); node; node = walker.nextNode()) {
+      if (node.data.length > CHARS_PER_SLICE) longNodes.push(node);
+    }
+    for (let node of longNodes) {
+      let lineEnd = node.data.indexOf("\n", CHARS_PER_SLICE);
+      while (lineEnd !== -1 && lineEnd + 1 < node.data.length) {
+        node = node.splitText(lineEnd + 1);
+        lineEnd = node.data.indexOf("\n", CHARS_PER_SLICE);
+      }
+    }
+  }
+
   async function joinPart(part) {
     const { nodes, segments } = segmentsOf(part);
     const text = nodes.map((node) => node.data).join("");
@@ -85,10 +106,14 @@
     const edits = plan(segments, answer.joins);
     if (edits.size === 0) return null;
     const original = part.cloneNode(true);
-    let done = 0;
+    let sliceChars = 0;
     for (const [index, nodeEdits] of edits) {
+      sliceChars += nodes[index].data.length;
       applyEdits(nodes[index], nodeEdits, answer.joiner);
-      if (++done % NODES_PER_SLICE === 0) await nextTurn();
+      if (sliceChars >= CHARS_PER_SLICE) {
+        sliceChars = 0;
+        await nextTurn();
+      }
     }
     return original;
   }
@@ -111,7 +136,9 @@
   }
 
   async function joinMessage() {
-    for (const part of document.querySelectorAll("div.moz-text-plain")) {
+    const plainParts = [...document.querySelectorAll("div.moz-text-plain")];
+    plainParts.forEach(splitLongTextNodes);
+    for (const part of plainParts) {
       try {
         const original = await joinPart(part);
         if (original) {

@@ -23,6 +23,7 @@ the quoted reply with its joins marked and saves a picture of its window
 """
 
 import base64
+import contextlib
 import os
 import shutil
 import subprocess
@@ -68,8 +69,9 @@ def write_profile(profile, xpi, extra_preferences=None):
     mail = os.path.join(profile, "Mail", "Local Folders")
     os.makedirs(mail)
     fixture.write_mbox(os.path.join(mail, fixture.FOLDER))
-    os.makedirs(os.path.join(profile, "extensions"))
-    shutil.copy(xpi, os.path.join(profile, "extensions", ADDON_ID + ".xpi"))
+    if xpi:
+        os.makedirs(os.path.join(profile, "extensions"))
+        shutil.copy(xpi, os.path.join(profile, "extensions", ADDON_ID + ".xpi"))
     preferences = dict(PREFERENCES, **{"mail.server.server1.directory": mail},
                        **(extra_preferences or {}))
     with open(os.path.join(profile, "user.js"), "w", encoding="utf-8") as user_js:
@@ -113,9 +115,10 @@ const answer = (work) => work.then(resolve, (error) => resolve({ error: String(e
 """
 
 # Shows the message with the given Message-ID in the mail tab and answers, once
-# the add-on has marked its document done, what the reader sees.
+# the add-on has marked its document done (or, with withAddOn false, once the
+# document is loaded), what the reader sees.
 SHOW_MESSAGE = r"""
-const [folderName, messageId, resolve] = arguments;
+const [folderName, messageId, withAddOn, resolve] = arguments;
 """ + UNTIL + r"""
 const { MailServices } = ChromeUtils.importESModule("resource:///modules/MailServices.sys.mjs");
 const folder = MailServices.accounts.localFoldersServer.rootFolder.getChildNamed(folderName);
@@ -163,7 +166,8 @@ answer((async () => {
     const doc = messagePane();
     const shown = doc?.URL.startsWith("mailbox:") &&
       new URL(doc.URL).searchParams.get("number") === String(key);
-    return shown && doc.readyState === "complete" && doc.documentElement.dataset.zemrak === "done" && doc;
+    return shown && doc.readyState === "complete" &&
+      (!withAddOn || doc.documentElement.dataset.zemrak === "done") && doc;
   });
   return { parts: describe(doc) };
 })());
@@ -299,6 +303,11 @@ def run(marionette, script, *args):
     return result
 
 
+def show_message(marionette, name, with_addon=True):
+    """The parts of test message NAME as displayed."""
+    return run(marionette, SHOW_MESSAGE, fixture.FOLDER, f"{name}@zemrak.test", with_addon)["parts"]
+
+
 def check_button(checks, marionette):
     fixture_lines = fixture.PLAIN["utf8"][2]
     original = run(marionette, PRESS_BUTTON, ADDON_ID, "original")
@@ -325,7 +334,7 @@ def run_checks(marionette):
     checks = Checks()
 
     def show(name):
-        return run(marionette, SHOW_MESSAGE, fixture.FOLDER, f"{name}@zemrak.test")["parts"]
+        return show_message(marionette, name)
 
     for name, (_, _, lines) in fixture.PLAIN.items():
         check_plain(checks, name, show(name), lines)
@@ -348,10 +357,36 @@ SCREENSHOT_PREFERENCES = {"mail.pane_config.dynamic": 0}
 def take_screenshot(marionette, path):
     run(marionette, SET_OPTIONS, ADDON_ID, {"rules": "reading", "markJoins": True, "joiner": JOINER})
     marionette.run("window.resizeTo(...arguments[0]); arguments[1](true);", WINDOW_SIZE)
-    run(marionette, SHOW_MESSAGE, fixture.FOLDER, "reply@zemrak.test")
+    show_message(marionette, "reply")
     png = marionette.command("WebDriver:TakeScreenshot", {"full": False})["value"]
     with open(path, "wb") as out:
         out.write(base64.b64decode(png))
+
+
+@contextlib.contextmanager
+def thunderbird(xpi, headless=True, preferences=None):
+    """A Thunderbird on a fresh profile with the add-on XPI (none when XPI is
+    None): yields its Marionette client and the path of its log."""
+    with tempfile.TemporaryDirectory(prefix="zemrak-thunderbird-") as work:
+        profile = os.path.join(work, "profile")
+        write_profile(profile, xpi, preferences)
+        log_path = os.path.join(work, "thunderbird.log")
+        with open(log_path, "w") as log:
+            process, marionette = start_thunderbird(profile, log, headless)
+            try:
+                yield marionette, log_path
+            finally:
+                marionette.quit()
+                try:
+                    process.wait(timeout=30)
+                except subprocess.TimeoutExpired:
+                    process.kill()
+
+
+def log_excerpt(log_path):
+    with open(log_path, errors="replace") as log:
+        lines = [line for line in log if "zemrak" in line or "JavaScript error" in line]
+    return "".join(lines[-40:])
 
 
 def main():
@@ -367,27 +402,14 @@ def main():
     if not shutil.which("thunderbird"):
         print("thunderbird is not installed: skipped")
         return SKIP
-    with tempfile.TemporaryDirectory(prefix="zemrak-thunderbird-") as work:
-        profile = os.path.join(work, "profile")
-        write_profile(profile, xpi, SCREENSHOT_PREFERENCES if screenshot else None)
-        log_path = os.path.join(work, "thunderbird.log")
-        with open(log_path, "w") as log:
-            process, marionette = start_thunderbird(profile, log, headless=not screenshot)
-            try:
-                if screenshot:
-                    take_screenshot(marionette, screenshot)
-                    return 0
-                checks = run_checks(marionette)
-            finally:
-                marionette.quit()
-                try:
-                    process.wait(timeout=30)
-                except subprocess.TimeoutExpired:
-                    process.kill()
+    if screenshot:
+        with thunderbird(xpi, headless=False, preferences=SCREENSHOT_PREFERENCES) as (marionette, _):
+            take_screenshot(marionette, screenshot)
+        return 0
+    with thunderbird(xpi) as (marionette, log_path):
+        checks = run_checks(marionette)
         if checks.failed:
-            with open(log_path, errors="replace") as log:
-                lines = [line for line in log if "zemrak" in line or "JavaScript error" in line]
-            print("".join(lines[-40:]))
+            print(log_excerpt(log_path))
     print(f"{checks.passed} passed, {checks.failed} failed")
     return 1 if checks.failed else 0
 
