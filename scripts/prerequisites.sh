@@ -1,9 +1,9 @@
 # Debian packages and the locale that building and testing zemrak need
 # (debhelper and lintian build and check the Debian packages; emacs-nox,
 # neomutt, aerc and tmux run the tests in real mail clients; emscripten and
-# nodejs build the WebAssembly module; thunderbird runs the add-on's test,
-# xvfb, xauth and fonts-ipafont-gothic show it on a screen for its
-# screenshot).
+# nodejs build the WebAssembly module; python3 and thunderbird run the
+# Thunderbird add-on's test, and xvfb, xauth and fonts-ipafont-gothic show
+# it on a screen for its screenshot).
 # Source this file and call install_prerequisites, or run it as a script.
 # Installs only what is missing; runs apt-get update only when it must install.
 
@@ -14,7 +14,7 @@ ZEMRAK_PACKAGES=(
   zip unzip dpkg-dev file
   build-essential debhelper lintian
   emacs-nox neomutt aerc tmux
-  emscripten nodejs thunderbird xvfb xauth fonts-ipafont-gothic
+  emscripten nodejs python3 thunderbird xvfb xauth fonts-ipafont-gothic
 )
 
 missing_packages() {
