@@ -271,6 +271,29 @@ def check_reply(checks, parts):
                  visible)
 
 
+SET_PREFERENCE = r"""
+const [name, value, resolve] = arguments;
+Services.prefs.setBoolPref(name, value);
+resolve({});
+"""
+
+
+def check_shown_quote_markers(checks, marionette, show):
+    """With graphical quoting off the quote markers are shown: a join across
+    one would hide it, so quoted lines keep their breaks."""
+    run(marionette, SET_PREFERENCE, "mail.quoted_graphical", False)
+    show("utf8")
+    part = show("reply")[0]
+    run(marionette, SET_PREFERENCE, "mail.quoted_graphical", True)
+    visible = part["visible"]
+    checks.check("shown quote markers: quoted lines apart",
+                 "\n".join(fixture.REPLY_QUOTATION) in visible, visible)
+    checks.check("shown quote markers: markers kept", part["citeTags"].count("> ") == 2,
+                 part["citeTags"])
+    checks.check("shown quote markers: own paragraph joined",
+                 joined(fixture.REPLY_PARAGRAPH) in visible, visible)
+
+
 def check_link(checks, parts):
     part = parts[0]
     checks.check("link: paragraph joined", joined(fixture.LINK_PARAGRAPH) in part["visible"],
@@ -343,6 +366,7 @@ def run_checks(marionette):
     check_untouched(checks, "flowed", show("flowed"), "moz-text-flowed", fixture.FLOWED_PARAGRAPH)
     check_untouched(checks, "html", show("html"), "moz-text-html", fixture.HTML_PARAGRAPH)
     check_long(checks, show("long"))
+    check_shown_quote_markers(checks, marionette, show)
     show("utf8")
     check_button(checks, marionette)
     check_options(checks, marionette, show)
