@@ -1,5 +1,6 @@
 #include "char_decoder.h"
 
+#include "cp932_table.h"
 #include "cp932_text.h"
 
 namespace {
@@ -9,6 +10,7 @@ using Status = CharDecoder::Status;
 
 constexpr char32_t HALF_WIDTH_KANA = 0xFF61; // U+FF61 is JIS X 0201 0x21
 constexpr uint32_t LONGEST_DESIGNATION = 4;
+constexpr uint16_t NO_POINT = 0xFFFF; // cp932_code_point()'s none
 
 Step text(uint32_t length, char32_t point) {
     Step step;
@@ -103,7 +105,8 @@ Step CharDecoder::cp932(const uint8_t* b, uint32_t length) {
     if (in_range(b[0], 0xA1, 0xDF)) return text(1, HALF_WIDTH_KANA + (b[0] - 0xA1));
     if (!is_cp932_lead(b[0])) return invalid(1);
     if (length < 2) return incomplete();
-    return through(cp932_, b, 2);
+    const uint16_t point = cp932_code_point(b[0], b[1]);
+    return point == NO_POINT ? invalid(1) : text(2, point);
 }
 
 Step CharDecoder::euc(const uint8_t* b, uint32_t length) {

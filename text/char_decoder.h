@@ -1,6 +1,7 @@
 // Reads the characters of a text in one of the filter's encodings, one step
 // at a time, as Unicode code points. Bytes that are no character of the
-// encoding make an invalid step.
+// encoding make an invalid step. CP932 is read with the CP932 table
+// (cp932_table.h), EUC-JP and ISO-2022-JP with iconv.
 #ifndef ZEMRAK_TEXT_CHAR_DECODER_H
 #define ZEMRAK_TEXT_CHAR_DECODER_H
 
@@ -42,7 +43,6 @@ class CharDecoder {
 
     Encoding encoding_;
     IsoSet state_ = IsoSet::ascii;
-    CharIconv cp932_{"CP932", "UTF-32LE"};
     CharIconv euc_{"EUC-JP-MS", "UTF-32LE"};
     CharIconv jisx0213_{"EUC-JISX0213", "UTF-32LE"};
 };

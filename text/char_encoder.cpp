@@ -1,14 +1,14 @@
 #include "char_encoder.h"
 
+#include "cp932_table.h"
+
 namespace {
 
 constexpr char32_t REPLACEMENT = 0xFFFD;
 constexpr char32_t GETA_MARK = 0x3013;
 constexpr char32_t LAST_POINT = 0x10FFFF;
 
-const char* iconv_target(Encoding encoding) {
-    return encoding == Encoding::cp932 ? "CP932" : "EUC-JP-MS"; // ISO-2022-JP from EUC
-}
+constexpr uint16_t NO_FORM = 0xFFFF; // cp932_form()'s none
 
 void put_utf8(char32_t point, std::string& out) {
     if (point < 0x80) {
@@ -35,7 +35,7 @@ std::string utf32(char32_t point) {
 } // namespace
 
 CharEncoder::CharEncoder(Encoding encoding)
-    : encoding_(encoding), iconv_("UTF-32LE", iconv_target(encoding)) {}
+    : encoding_(encoding), iconv_("UTF-32LE", "EUC-JP-MS") {} // ISO-2022-JP from EUC
 
 bool CharEncoder::put(char32_t point, std::string& out) {
     if (point > LAST_POINT || (point >= 0xD800 && point <= 0xDFFF)) return false;
@@ -46,6 +46,13 @@ bool CharEncoder::put(char32_t point, std::string& out) {
     }
     if (point < 0x80) {
         out += static_cast<char>(point);
+        return true;
+    }
+    if (encoding_ == Encoding::cp932) {
+        const uint16_t code = cp932_form(point);
+        if (code == NO_FORM) return false;
+        if (code >= 0x100) out += static_cast<char>(code >> 8);
+        out += static_cast<char>(code & 0xFF);
         return true;
     }
     const std::string key = utf32(point);

@@ -1,7 +1,9 @@
 // Writes Unicode code points in one of the filter's encodings. ISO-2022-JP
 // output designates JIS X 0208 (with the CP932 extensions of row 13),
 // JIS X 0212 or JIS X 0201 katakana as a character needs, and is back in
-// ASCII before every control character (a line end) and at the end.
+// ASCII before every control character (a line end) and at the end. CP932
+// is written with the CP932 table (cp932_table.h), EUC-JP and ISO-2022-JP
+// with iconv.
 #ifndef ZEMRAK_TEXT_CHAR_ENCODER_H
 #define ZEMRAK_TEXT_CHAR_ENCODER_H
 
@@ -30,7 +32,7 @@ class CharEncoder {
 
     Encoding encoding_;
     IsoSet state_ = IsoSet::ascii;
-    CharIconv iconv_;
+    CharIconv iconv_; // to EUC-JP, for EUC-JP and ISO-2022-JP
 };
 
 #endif

@@ -1,5 +1,7 @@
 // Single characters converted by the C library's iconv, the results
-// remembered: the few thousand characters of a text are each asked once.
+// remembered: the few thousand characters of a text are each asked once. The
+// conversion is opened at the first character: a decoder or encoder that is
+// never asked opens none.
 #ifndef ZEMRAK_TEXT_CHAR_ICONV_H
 #define ZEMRAK_TEXT_CHAR_ICONV_H
 
@@ -20,6 +22,9 @@ class CharIconv {
     const std::string* convert(const char* bytes, size_t length);
 
   private:
+    const char* from_;
+    const char* to_;
+    bool opened_ = false;
     iconv_t cd_;
     // Keyed by the source bytes; an empty value means no form.
     std::unordered_map<std::string, std::string> known_;

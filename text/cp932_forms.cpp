@@ -1,5 +1,8 @@
 #include "cp932_forms.h"
 
+#include "cp932_table.h"
+#include "system_iconv.h"
+
 #include <cerrno>
 #include <new>
 
@@ -11,38 +14,28 @@ const iconv_t no_cd = reinterpret_cast<iconv_t>(-1);
 constexpr size_t CODES = 0x10000;
 
 iconv_t open_to_cp932(const char* source) {
-    iconv_t cd = iconv_open("CP932", source);
-    if (cd == no_cd && std::string(source) == "EUC-JP-MS") cd = iconv_open("CP932", "EUC-JP");
+    iconv_t cd = system_iconv_open("CP932", source);
+    if (cd == no_cd && std::string(source) == "EUC-JP-MS")
+        cd = system_iconv_open("CP932", "EUC-JP");
     return cd;
-}
-
-// UTF-8 bytes of a code point below 0x10000.
-size_t utf8_bytes(uint32_t code_point, char* out) {
-    if (code_point < 0x800) {
-        out[0] = static_cast<char>(0xC0 | (code_point >> 6));
-        out[1] = static_cast<char>(0x80 | (code_point & 0x3F));
-        return 2;
-    }
-    out[0] = static_cast<char>(0xE0 | (code_point >> 12));
-    out[1] = static_cast<char>(0x80 | ((code_point >> 6) & 0x3F));
-    out[2] = static_cast<char>(0x80 | (code_point & 0x3F));
-    return 3;
 }
 
 } // namespace
 
 Cp932Forms::~Cp932Forms() {
     for (Table* table : {&unicode_, &euc_, &euc_0212_, &jisx0213_, &jisx0213_2_})
-        if (table->cd != no_cd) iconv_close(table->cd);
+        if (table->cd != no_cd) system_iconv_close(table->cd);
+}
+
+void Cp932Forms::make_cache(Table& table) {
+    table.codes.reset(static_cast<uint16_t*>(std::calloc(CODES, sizeof(uint16_t))));
+    if (!table.codes) throw std::bad_alloc();
+    table.size = CODES;
+    if (table.source != nullptr) table.cd = open_to_cp932(table.source);
 }
 
 uint16_t Cp932Forms::look_up(Table& table, uint32_t index, const char* bytes, size_t length) {
-    if (!table.codes) {
-        table.codes.reset(static_cast<uint16_t*>(std::calloc(CODES, sizeof(uint16_t))));
-        if (!table.codes) throw std::bad_alloc();
-        table.size = CODES;
-        table.cd = open_to_cp932(table.source);
-    }
+    if (!table.codes) make_cache(table);
     uint16_t& code = table.codes[index];
     if (code != 0) return code;
     code = NO_FORM;
@@ -54,8 +47,8 @@ uint16_t Cp932Forms::look_up(Table& table, uint32_t index, const char* bytes, si
     char* in_p = in;
     char* out_p = out;
     size_t in_left = length, out_left = sizeof out;
-    iconv(table.cd, nullptr, nullptr, nullptr, nullptr);
-    if (iconv(table.cd, &in_p, &in_left, &out_p, &out_left) == static_cast<size_t>(-1) ||
+    system_iconv(table.cd, nullptr, nullptr, nullptr, nullptr);
+    if (system_iconv(table.cd, &in_p, &in_left, &out_p, &out_left) == static_cast<size_t>(-1) ||
         in_left != 0)
         return code;
     size_t produced = sizeof out - out_left;
@@ -68,9 +61,8 @@ uint16_t Cp932Forms::look_up(Table& table, uint32_t index, const char* bytes, si
 uint16_t Cp932Forms::look_up_unicode(uint32_t code_point) {
     if (code_point < 0x80 || code_point > 0xFFFF) return NO_FORM;
     if (code_point >= 0xD800 && code_point <= 0xDFFF) return NO_FORM;
-    char bytes[3];
-    size_t n = utf8_bytes(code_point, bytes);
-    return look_up(unicode_, code_point, bytes, n);
+    if (!unicode_.codes) make_cache(unicode_);
+    return unicode_.codes[code_point] = cp932_form(code_point);
 }
 
 uint16_t Cp932Forms::of_euc(const uint8_t* bytes, uint32_t length) {
@@ -91,16 +83,16 @@ uint16_t Cp932Forms::of_jisx0213(const uint8_t* bytes, uint32_t length) {
 }
 
 bool convert_text(const std::string& text, const char* from, const char* to, std::string& out) {
-    iconv_t cd = iconv_open(to, from);
+    iconv_t cd = system_iconv_open(to, from);
     if (cd == no_cd) return false;
     std::string in = text;
     out.assign(in.size() * 8 + 16, '\0');
     char* in_p = in.data();
     char* out_p = out.data();
     size_t in_left = in.size(), out_left = out.size();
-    bool ok = iconv(cd, &in_p, &in_left, &out_p, &out_left) != static_cast<size_t>(-1) &&
-              iconv(cd, nullptr, nullptr, &out_p, &out_left) != static_cast<size_t>(-1);
-    iconv_close(cd);
+    bool ok = system_iconv(cd, &in_p, &in_left, &out_p, &out_left) != static_cast<size_t>(-1) &&
+              system_iconv(cd, nullptr, nullptr, &out_p, &out_left) != static_cast<size_t>(-1);
+    system_iconv_close(cd);
     out.resize(ok ? out.size() - out_left : 0);
     return ok;
 }

@@ -1,5 +1,6 @@
-// The CP932 form of single characters of other encodings, asked of the C
-// library's iconv once per character and remembered.
+// The CP932 form of single characters of other encodings, remembered once
+// found: Unicode's from the CP932 table (cp932_table.h), EUC-JP's and
+// JIS X 0213's asked of the C library's iconv.
 #ifndef ZEMRAK_TEXT_CP932_FORMS_H
 #define ZEMRAK_TEXT_CP932_FORMS_H
 
@@ -23,6 +24,10 @@ class Cp932Forms {
     // A Unicode code point above 0x7F. Characters met before are answered
     // here from the cache: the cache never holds the code points that have
     // no form for certain (ASCII, surrogates), so they reach the look-up.
+    // The cache still pays over the table's binary search (which would also
+    // leave the view's fast path for runs of kanji and kana without its
+    // forms): 161M instead of 320M instructions for 2 MB of UTF-8 mail
+    // (callgrind).
     uint16_t of_unicode(uint32_t code_point) {
         const Table& table = unicode_;
         if (code_point < table.size && table.codes[code_point] != 0) return table.codes[code_point];
@@ -50,7 +55,7 @@ class Cp932Forms {
     };
     struct Table {
         explicit Table(const char* source_name) : source(source_name) {}
-        const char* source;
+        const char* source; // null: the CP932 table, no iconv
         iconv_t cd = reinterpret_cast<iconv_t>(-1);
         // 0 until looked up. From calloc, whose fresh pages come zeroed: the
         // 128 KB are not cleared by hand. Speed: 130K fewer of the 2.9M
@@ -60,8 +65,9 @@ class Cp932Forms {
     };
     uint16_t look_up_unicode(uint32_t code_point);
     uint16_t look_up(Table& table, uint32_t index, const char* bytes, size_t length);
+    static void make_cache(Table& table);
 
-    Table unicode_{"UTF-8"};
+    Table unicode_{nullptr};
     Table euc_{"EUC-JP-MS"};
     Table euc_0212_{"EUC-JP-MS"};
     Table jisx0213_{"EUC-JISX0213"};

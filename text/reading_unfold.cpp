@@ -5,7 +5,6 @@
 #include "reading_window.h"
 
 #include <algorithm>
-#include <cstdio>
 #include <memory>
 #include <string>
 #include <vector>
@@ -119,10 +118,8 @@ uint32_t ReadingUnfolding::write_line(const HeldLine& line, uint32_t view_from, 
 }
 
 void ReadingUnfolding::margin(const reading::BreakDecision* before) {
-    char text[48];
     const char* label = before ? reading::reason_label(before->reason) : "first line";
-    int n = std::snprintf(text, sizeof text, "%-*s| ", reading::MARGIN_WIDTH, label);
-    writer_.ascii(text, static_cast<uint32_t>(n));
+    writer_.margin(label, reading::MARGIN_WIDTH);
 }
 
 JoinMark ReadingUnfolding::mark(const reading::BreakDecision& decision) const {

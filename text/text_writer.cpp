@@ -1,5 +1,6 @@
 #include "text_writer.h"
 
+#include <algorithm>
 #include <cstring>
 #include <utility>
 
@@ -69,6 +70,18 @@ void TextWriter::line_end() {
     release_held();
     after_joiner_ = false;
     emit("\n", 1);
+}
+
+void TextWriter::margin(const char* label, uint32_t width) {
+    const uint32_t length = static_cast<uint32_t>(std::strlen(label));
+    ascii(label, length);
+    static const char BLANKS[] = "        ";
+    for (uint32_t column = length; column < width;) {
+        const uint32_t blanks = std::min<uint32_t>(width - column, sizeof BLANKS - 1);
+        ascii(BLANKS, blanks);
+        column += blanks;
+    }
+    ascii("| ", 2);
 }
 
 void TextWriter::ascii(const char* bytes, uint32_t length) {

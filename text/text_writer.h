@@ -37,6 +37,9 @@ class TextWriter {
     void line_end();
     // Text in ASCII (margins).
     void ascii(const char* bytes, uint32_t length);
+    // --explain's margin before a line: the label (ASCII) padded with blanks
+    // to width columns, then "| ".
+    void margin(const char* label, uint32_t width);
     // Writes what is held back and flushes the output.
     bool finish();
     bool ok() const { return out_.ok(); }

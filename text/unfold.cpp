@@ -13,11 +13,13 @@
 #include "zemrak.h"
 
 #include <array>
-#include <cstdio>
 #include <memory>
 #include <vector>
 
 namespace {
+
+// --explain's margin for the kernel's verdicts: the longest name, STRUCTURE.
+constexpr uint32_t VERDICT_MARGIN_WIDTH = 9;
 
 // What the driver writes at a joined break; the sink recognises it by its
 // address and writes the joiner of the text's encoding instead.
@@ -336,9 +338,7 @@ void Unfolding::margin() {
 
 void Unfolding::margin_text(int32_t verdict) {
     margin_due_ = false;
-    char text[32];
-    int n = std::snprintf(text, sizeof text, "%-9s| ", verdict_name(verdict));
-    writer_.ascii(text, static_cast<uint32_t>(n));
+    writer_.margin(verdict_name(verdict), VERDICT_MARGIN_WIDTH);
 }
 
 } // namespace

@@ -28,11 +28,12 @@ extern "C" {
 /* Error codes. */
 #define ZEMRAK_TEXT_OK 0
 #define ZEMRAK_TEXT_ERROR_ARGUMENT (-1) /* a null pointer, or an option out of range */
-#define ZEMRAK_TEXT_ERROR_JOINER (-2)   /* the joiner is not UTF-8, or has no form in the encoding \
-                                         */
-#define ZEMRAK_TEXT_ERROR_MEMORY (-3)   /* memory ran out */
-#define ZEMRAK_TEXT_ERROR_SPACE (-4)    /* the caller's buffer is too small for the result */
-#define ZEMRAK_TEXT_ERROR_KERNEL (-5)   /* the kernel refused the text */
+#define ZEMRAK_TEXT_ERROR_JOINER                                                                   \
+    (-2)                              /* the joiner is not UTF-8, or has no form in the encoding   \
+                                       */
+#define ZEMRAK_TEXT_ERROR_MEMORY (-3) /* memory ran out */
+#define ZEMRAK_TEXT_ERROR_SPACE (-4)  /* the caller's buffer is too small for the result */
+#define ZEMRAK_TEXT_ERROR_KERNEL (-5) /* the kernel refused the text */
 
 /* Which rules join: the reading rules (joining nearly every soft wrap), or
  * the kernel's rules exactly as the mail client plug-ins use them. */
