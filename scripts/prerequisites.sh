@@ -1,7 +1,10 @@
 # Debian packages and the locale that building and testing zemrak need
 # (debhelper and lintian build and check the Debian packages; emacs-nox,
-# neomutt, aerc and tmux run the tests in real mail clients; emscripten
-# builds the WebAssembly module, whose tests run in nodejs and chromium).
+# neomutt, aerc and tmux run the tests in real mail clients; emscripten and
+# nodejs build the WebAssembly module, whose tests run in nodejs and
+# chromium, and npm packs it; python3 and thunderbird run the Thunderbird
+# add-on's test, and xvfb, xauth and fonts-ipafont-gothic show it on a
+# screen for its screenshot).
 # Source this file and call install_prerequisites, or run it as a script.
 # Installs only what is missing; runs apt-get update only when it must install.
 
@@ -12,13 +15,22 @@ ZEMRAK_PACKAGES=(
   zip unzip dpkg-dev file
   build-essential debhelper lintian
   emacs-nox neomutt aerc tmux
-  emscripten nodejs chromium
+  emscripten nodejs npm chromium python3 thunderbird xvfb xauth fonts-ipafont-gothic
 )
+
+# Whether a package's program is there from elsewhere: another distribution
+# of Node.js brings its own npm, and its nodejs package refuses Debian's.
+provided_otherwise() {
+  case $1 in
+  npm) command -v npm >/dev/null ;;
+  *) return 1 ;;
+  esac
+}
 
 missing_packages() {
   local package
   for package in "${ZEMRAK_PACKAGES[@]}"; do
-    dpkg -s "$package" >/dev/null 2>&1 || echo "$package"
+    dpkg -s "$package" >/dev/null 2>&1 || provided_otherwise "$package" || echo "$package"
   done
 }
 

@@ -3,6 +3,8 @@
 #   native  the Linux build (libzemrak.so, zemrak-unfold) and its tests
 #   win64   the x86_64 Windows build, its test programs run under Wine
 #   win32   the i686 Windows build (the shipped DLLs): export/import checks
+#   wasm    the WebAssembly build (emscripten) with the Thunderbird add-on,
+#           and its tests: the add-on in a headless Thunderbird
 #   identical the benchmark build's output and verdicts on the mail corpus
 #            against bench/identical.sha256 (bench/check_identical.sh), when
 #            the corpus is there (../shared/corpus beside the checkout, or
@@ -158,8 +160,10 @@ step_wasm() {
   fi
   echo "== wasm: testing"
   local out
+  local tarball
+  tarball=$(ls "$dir"/npm/zemrak-*.tgz 2>/dev/null | head -n 1)
   out=$(ZEMRAK_WASM_DIR="$dir/wasm" ZEMRAK_PAGE="$dir/web/zemrak.html" ZEMRAK_FILTER="$filter" \
-    ZEMRAK_BENCH_UTF8="$corpus_utf8" node --test --test-reporter=tap \
+    ZEMRAK_BENCH_UTF8="$corpus_utf8" ZEMRAK_NPM_TARBALL="$tarball" node --test --test-reporter=tap \
     "$root/wasm/tests/" "$root/web/tests/" 2>&1)
   local status=$?
   printf '%s\n' "$out"
@@ -168,15 +172,17 @@ step_wasm() {
   passed=$(node_count "$out" pass)
   failed=$(($(node_count "$out" fail) + $(node_count "$out" cancelled)))
   if [ "$passed" -eq 0 ]; then
-    note wasm "no tests ran"
+    note wasm-node "no tests ran"
     failures=$((failures + 1))
     return 1
   fi
-  note wasm "$passed passed, $failed failed"
+  note wasm-node "$passed passed, $failed failed"
   if [ "$status" -ne 0 ] || [ "$failed" -ne 0 ]; then
     failures=$((failures + 1))
     return 1
   fi
+  # The Thunderbird add-on's tests, registered with CTest in the tree.
+  run_ctest wasm
 }
 
 step_packages() {
@@ -188,6 +194,8 @@ step_win32() {
     run_ctest win32 -j"$jobs"
 }
 
+# The WebAssembly build, through emscripten's toolchain file as emcmake gives
+# it, and its tests.
 # The test suite under AddressSanitizer and UndefinedBehaviorSanitizer, then
 # a short run of every fuzz target (fuzz/ci.sh).
 step_checked() {
