@@ -21,6 +21,8 @@ import createZemrakCore from './zemrak-core.mjs';
 const RULES = { reading: 0, plugin: 1 };
 const ENCODING_UTF8 = 0;
 const MARKS = ['none', 'space', 'joiner'];
+const WARM_UP_TEXT =
+  '> 引用\n\n折り返された文章の一行目がここで終わり、\n次の行へ続きます。\n- 項目\n-- \n署名\n';
 // The join mark each rules write when the options name none (zemrak_text.h).
 const OWN_JOINERS = { reading: '', plugin: '\u2010' };
 // struct zemrak_text_options on wasm32: rules, encoding, joiner, joiner_length,
@@ -154,6 +156,10 @@ export default async function createZemrak(moduleSettings = {}) {
     if (mark !== 'joiner') return '';
     return options.joiner ?? OWN_JOINERS[options.rules ?? 'reading'];
   }
+
+  // The engine compiles each function at its first call: one short text
+  // through both rules here moves that out of the first message's time.
+  for (const rules of Object.keys(RULES)) verdicts(WARM_UP_TEXT, { rules });
 
   return { unfold, unfoldBytes, verdicts, markText };
 }
