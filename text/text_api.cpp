@@ -168,6 +168,18 @@ class BreakCollector : public BreakListener {
     size_t next_ = 0;
 };
 
+// Runs body(settings) with the options made settings; memory running out
+// on the way is an error code, never an exception through the interface.
+template <class Body> int32_t with_settings(const zemrak_text_options* options, Body body) {
+    try {
+        UnfoldSettings settings;
+        const int32_t status = settings_from(options, settings);
+        return status == ZEMRAK_TEXT_OK ? body(settings) : status;
+    } catch (const std::bad_alloc&) {
+        return ZEMRAK_TEXT_ERROR_MEMORY;
+    }
+}
+
 static_assert(static_cast<int32_t>(JoinMark::space) == ZEMRAK_TEXT_MARK_SPACE &&
                   static_cast<int32_t>(JoinMark::joiner) == ZEMRAK_TEXT_MARK_JOINER,
               "the public marks follow JoinMark");
@@ -188,18 +200,13 @@ int32_t zemrak_text_unfold(const char* text, size_t length, const zemrak_text_op
     if (output) *output = nullptr;
     if (output_length) *output_length = 0;
     if ((!text && length > 0) || !output || !output_length) return ZEMRAK_TEXT_ERROR_ARGUMENT;
-    try {
-        UnfoldSettings settings;
-        int32_t status = settings_from(options, settings);
-        if (status != ZEMRAK_TEXT_OK) return status;
+    return with_settings(options, [&](const UnfoldSettings& settings) {
         MallocSink sink;
-        status = run(text, length, settings, sink);
+        const int32_t status = run(text, length, settings, sink);
         if (status != ZEMRAK_TEXT_OK) return status;
         *output = sink.release(*output_length);
         return *output ? ZEMRAK_TEXT_OK : ZEMRAK_TEXT_ERROR_MEMORY;
-    } catch (const std::bad_alloc&) {
-        return ZEMRAK_TEXT_ERROR_MEMORY;
-    }
+    });
 }
 
 int32_t zemrak_text_unfold_into(const char* text, size_t length, const zemrak_text_options* options,
@@ -207,18 +214,13 @@ int32_t zemrak_text_unfold_into(const char* text, size_t length, const zemrak_te
     if (output_length) *output_length = 0;
     if ((!text && length > 0) || (!buffer && capacity > 0) || !output_length)
         return ZEMRAK_TEXT_ERROR_ARGUMENT;
-    try {
-        UnfoldSettings settings;
-        int32_t status = settings_from(options, settings);
-        if (status != ZEMRAK_TEXT_OK) return status;
+    return with_settings(options, [&](const UnfoldSettings& settings) {
         BufferSink sink(buffer, capacity);
-        status = run(text, length, settings, sink);
+        const int32_t status = run(text, length, settings, sink);
         *output_length = sink.size();
         if (status != ZEMRAK_TEXT_OK) return status;
         return sink.size() > capacity ? ZEMRAK_TEXT_ERROR_SPACE : ZEMRAK_TEXT_OK;
-    } catch (const std::bad_alloc&) {
-        return ZEMRAK_TEXT_ERROR_MEMORY;
-    }
+    });
 }
 
 int32_t zemrak_text_breaks(const char* text, size_t length, const zemrak_text_options* options,
@@ -226,16 +228,13 @@ int32_t zemrak_text_breaks(const char* text, size_t length, const zemrak_text_op
     if (breaks) *breaks = nullptr;
     if (count) *count = 0;
     if ((!text && length > 0) || !breaks || !count) return ZEMRAK_TEXT_ERROR_ARGUMENT;
-    try {
-        UnfoldSettings settings;
-        int32_t status = settings_from(options, settings);
-        if (status != ZEMRAK_TEXT_OK) return status;
+    return with_settings(options, [&](UnfoldSettings settings) {
         settings.explain = false;
         std::vector<zemrak_text_break> found = unjudged_breaks(text, length);
         BreakCollector collector(text, found);
         settings.listener = &collector;
         DiscardSink sink;
-        status = run(text, length, settings, sink);
+        const int32_t status = run(text, length, settings, sink);
         if (status != ZEMRAK_TEXT_OK || found.empty()) return status;
         const size_t bytes = found.size() * sizeof(zemrak_text_break);
         *breaks = static_cast<zemrak_text_break*>(std::malloc(bytes));
@@ -243,9 +242,7 @@ int32_t zemrak_text_breaks(const char* text, size_t length, const zemrak_text_op
         std::memcpy(*breaks, found.data(), bytes);
         *count = found.size();
         return ZEMRAK_TEXT_OK;
-    } catch (const std::bad_alloc&) {
-        return ZEMRAK_TEXT_ERROR_MEMORY;
-    }
+    });
 }
 
 void zemrak_text_free(void* pointer) {
