@@ -65,32 +65,46 @@ inline Step step_at(const char* p) {
 }
 
 // Steps the walk on to the next character with one of the noted bits, or to
-// the terminator (the bits then stay those of the line's last character).
-// The loop works on copies of its few variables, which then stay in
-// registers. It keeps no character codes: the changes between neighbours
-// are counted apart (has_fewer_changes). Speed: 57 fewer instructions per
-// line (1752 to 1695, callgrind, zemrak-unfold on the corpus).
+// the terminator (the bits and size then stay those of the line's last
+// character, read again there). The loop keeps no character codes (the
+// changes between neighbours are counted apart, has_fewer_changes), no
+// bits or sizes of the characters it passes, and counts only the
+// double-byte ones: the characters follow from the bytes. Speed: 57 fewer
+// instructions per line for the codes (1752 to 1695), 7 for the rest (1667
+// to 1661; callgrind, zemrak-unfold on the corpus).
 void walk_to_noted(Walk& w, uint16_t noted) {
-    const char* p = w.p;
-    uint32_t size = w.size;
-    uint16_t bits = w.bits;
-    uint32_t chars = w.chars;
+    const ClassMasks& masks = default_class_masks;
     const uint16_t stops = static_cast<uint16_t>(noted | END_STEP_BIT);
+    const char* const from = w.p + w.size;
+    const char* last = w.p;
+    const char* p = from;
+    uint32_t doubles = 0;
     for (;;) {
-        p += size;
-        ++chars;
-        const Step s = step_at(p);
-        if (s.bits & stops) {
-            if ((s.bits & END_STEP_BIT) == 0) {
-                size = s.size;
-                bits = s.bits;
+        const uint32_t first = static_cast<unsigned char>(p[0]);
+        const uint16_t step = masks.first_steps[first];
+        if (step & LEAD_STEP_BIT) {
+            const uint32_t second = static_cast<unsigned char>(p[1]);
+            const uint16_t bits = masks.rows[masks.row_of[first]][second];
+            if (bits & stops) {
+                w = Walk{p, 2, bits, w.chars + 1 + static_cast<uint32_t>(p - from) - doubles};
+                return;
             }
-            break;
+            last = p;
+            p += 2;
+            ++doubles;
+        } else {
+            if (step & stops) break;
+            last = p;
+            p += 1;
         }
-        size = s.size;
-        bits = s.bits;
     }
-    w = Walk{p, size, bits, chars};
+    const uint32_t chars = w.chars + 1 + static_cast<uint32_t>(p - from) - doubles;
+    if (masks.first_steps[static_cast<unsigned char>(p[0])] & END_STEP_BIT) {
+        const Step at_last = step_at(last);
+        w = Walk{p, at_last.size, at_last.bits, chars};
+    } else {
+        w = Walk{p, 1, masks.first_steps[static_cast<unsigned char>(p[0])], chars};
+    }
 }
 
 // The body's last character that is not a blank and the body's characters
@@ -196,18 +210,20 @@ void copy_text(char* scratch, const char* line, uint32_t length) {
 }
 
 // The character at source as a NUL-terminated string: nothing for the NUL or
-// a lone lead byte.
+// a lone lead byte. Returns its code as char_code reads it from the buffer.
 // Speed: the buffer written whole from a local copy, without a call to
 // memcpy of a variable size: 7 fewer instructions per line (callgrind,
 // zemrak-unfold on the corpus).
-void set_char(char (&buffer)[8], const char* source) {
+uint32_t set_char(char (&buffer)[8], const char* source) {
     const SjisChar c = read_char(source);
     char bytes[8] = {};
-    if (c.code != 0 && !is_lone_lead(c.code, c.size)) {
+    const bool stored = c.code != 0 && !is_lone_lead(c.code, c.size);
+    if (stored) {
         bytes[0] = source[0];
         if (c.size == 2) bytes[1] = source[1];
     }
     std::memcpy(buffer, bytes, sizeof bytes);
+    return stored ? c.code : 0;
 }
 
 // The display columns of the first n bytes of a line without tabs: one per
@@ -243,19 +259,19 @@ void analyze_body(const Unfolder* u, ParseResult* r, const char* text, uint32_t 
     }
 
     // With no counted character (a lone lead byte) last_char stays empty too.
-    set_char(r->first_char, body);
-    set_char(r->last_char, s.last);
+    // The class bits of both are looked up once. Speed: 52 fewer
+    // instructions per line than reading the characters for every class
+    // (1661 to 1609; callgrind, zemrak-unfold on the corpus).
+    const uint16_t first = class_bits(set_char(r->first_char, body));
+    const uint16_t last = class_bits(set_char(r->last_char, s.last));
 
-    const uint32_t first = char_code(r->first_char);
-    const uint32_t last = char_code(r->last_char);
-
-    analyze_brackets(r, body);
-    r->first_is_digit = in_class(DIGITS_BIT, first);
-    r->last_is_digit = in_class(DIGITS_BIT, last);
+    analyze_brackets(r, body, first, last);
+    r->first_is_digit = (first & DIGITS_BIT) != 0;
+    r->last_is_digit = (last & DIGITS_BIT) != 0;
     r->punct_at = offset_or_zero(s.punct, body);
-    r->last_is_punct = in_class(PUNCTUATION_BIT, last);
-    r->first_is_quote = in_class(QUOTE_MARKS_BIT, first);
-    classify_marker(r, body, s.marks);
+    r->last_is_punct = (last & PUNCTUATION_BIT) != 0;
+    r->first_is_quote = (first & QUOTE_MARKS_BIT) != 0;
+    classify_marker(r, body, s.marks, first);
     classify_quote(r, body, s.marks);
     detect_ornament(r, body);
 }

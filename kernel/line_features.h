@@ -27,13 +27,14 @@ bool ends_alike(const ParseResult* record, const char* body);
 bool has_fewer_changes(const char* from, const char* to, uint32_t limit);
 
 // open_bracket_pos, close_bracket_pos, first_close_at, last_open_at and
-// enclosed. Without a bracket at either end there is nothing to pair.
-inline void analyze_brackets(ParseResult* r, const char* body) {
+// enclosed, from the class bits of the first and last characters. Without a
+// bracket at either end there is nothing to pair.
+inline void analyze_brackets(ParseResult* r, const char* body, uint16_t first, uint16_t last) {
     r->first_close_at = 0;
     r->last_open_at = 0;
     r->enclosed = 0;
-    const bool opens = in_class(OPEN_BRACKETS_BIT, char_code(r->first_char));
-    const bool closes = in_class(CLOSE_BRACKETS_BIT, char_code(r->last_char));
+    const bool opens = (first & OPEN_BRACKETS_BIT) != 0;
+    const bool closes = (last & CLOSE_BRACKETS_BIT) != 0;
     if (opens | closes) {
         find_bracket_groups(r, body);
     } else {
@@ -42,11 +43,12 @@ inline void analyze_brackets(ParseResult* r, const char* body) {
     }
 }
 
-// marker_class: a symbol mark first, or punctuation after at most
-// MARKER_MAX_PREFIX characters.
-inline void classify_marker(ParseResult* r, const char* body, const LineMarks& marks) {
+// marker_class: a symbol mark first (first holds the first character's class
+// bits), or punctuation after at most MARKER_MAX_PREFIX characters.
+inline void classify_marker(ParseResult* r, const char* body, const LineMarks& marks,
+                            uint16_t first) {
     r->marker_class = MARKER_NONE;
-    if (in_class(SYMBOL_MARKS_BIT, char_code(r->first_char))) {
+    if (first & SYMBOL_MARKS_BIT) {
         r->marker_class = MARKER_SYMBOL;
         return;
     }
