@@ -61,7 +61,7 @@ inline Step step_at(const char* p) {
     const uint16_t step = masks.first_steps[first];
     if ((step & LEAD_STEP_BIT) == 0) return Step{1, step};
     const uint32_t second = static_cast<unsigned char>(p[1]);
-    return Step{2, masks.rows[masks.row_of[first]][second]};
+    return Step{2, masks.row_at[first][second]};
 }
 
 // Steps the walk on to the next character with one of the noted bits, or to
@@ -86,7 +86,7 @@ void walk_to_noted(Walk& w, uint16_t noted) {
         step = masks.first_steps[first];
         if (step & LEAD_STEP_BIT) {
             const uint32_t second = static_cast<unsigned char>(p[1]);
-            const uint16_t bits = masks.rows[masks.row_of[first]][second];
+            const uint16_t bits = masks.row_at[first][second];
             if (bits & stops) {
                 w = Walk{p, 2, bits, w.chars + 1 + static_cast<uint32_t>(p - from) - doubles};
                 return;

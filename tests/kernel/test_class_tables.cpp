@@ -88,9 +88,11 @@ void expect_invalid_bits_match(const ClassMasks& masks, const char* code_page) {
 
 // The first-byte steps agree with the byte classes and the rows: a lead byte
 // is marked as one, any other byte carries the class bits of its code, and
-// only the NUL ends a walk.
+// only the NUL ends a walk. Every high byte's row is reached directly too.
 void expect_first_steps_match(const ClassMasks& masks, const char* code_page) {
     for (uint32_t b = 0; b < 256; ++b) {
+        ASSERT_EQ(masks.row_at[b], masks.rows[masks.row_of[b]])
+            << code_page << " " << std::hex << b;
         const uint16_t step = masks.first_steps[b];
         const bool lead = is_lead_byte(static_cast<unsigned char>(b));
         ASSERT_EQ((step & LEAD_STEP_BIT) != 0, lead) << code_page << " " << std::hex << b;
