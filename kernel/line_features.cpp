@@ -138,17 +138,18 @@ bool ends_alike(const ParseResult* r, const char* body) {
            in_class_at(SYMBOL_MARKS_BIT, advance_chars(body, 1));
 }
 
-// Counted here, and only until the count reaches limit, rather than in the
-// analysis's walk over every character. Speed: with the walk that keeps no
-// codes, 57 fewer instructions per line (callgrind, zemrak-unfold on the
+// Counted here, and only until the count reaches limit (at least 1), rather
+// than in the analysis's walk over every character. Speed: with the walk
+// that keeps no codes, 57 fewer instructions per line; testing the count
+// only at a change, 16 more (1505 to 1489; callgrind, zemrak-unfold on the
 // corpus).
 bool has_fewer_changes(const char* from, const char* to, uint32_t limit) {
     uint32_t changes = 0;
     SjisChar c = read_padded_char(from);
-    for (const char* p = from + c.size; p < to && changes < limit; p += c.size) {
+    for (const char* p = from + c.size; p < to; p += c.size) {
         const uint32_t previous = c.code;
         c = read_padded_char(p);
-        changes += c.code != previous ? 1 : 0;
+        if (c.code != previous && ++changes == limit) return false;
     }
-    return changes < limit;
+    return true;
 }

@@ -24,6 +24,8 @@ void find_bracket_groups(ParseResult* record, const char* body);
 int32_t classify_numbered(const char* body, const char* punct, uint32_t before_punct);
 void find_separator_and_quote(ParseResult* record, const char* body, const LineMarks& marks);
 bool ends_alike(const ParseResult* record, const char* body);
+// Fewer than limit (at least 1) changes between neighbouring characters in
+// [from, to) of text padded like the scratch copy.
 bool has_fewer_changes(const char* from, const char* to, uint32_t limit);
 
 // open_bracket_pos, close_bracket_pos, first_close_at, last_open_at and
