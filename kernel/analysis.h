@@ -21,7 +21,6 @@ int32_t display_columns(const char* text, uint32_t n, int32_t tab_width);
 // counts and positions from the body's start to the end of the line.
 struct LineMarks {
     uint32_t before_punct;  // the body's characters before punct_at (0 without one)
-    uint32_t body_changes;  // neighbouring characters of the body that differ
     const char* separator;  // the first separator, or null
     const char* open_quote; // the first opening quotation mark, or null
 };

@@ -30,7 +30,7 @@ struct LineScan {
     uint32_t body_chars = 0;     // not counting a final lone lead byte
     const char* last = nullptr;  // the body's last counted character
     const char* punct = nullptr; // the first punctuation after the body's first character
-    LineMarks marks = {0, 0, nullptr, nullptr};
+    LineMarks marks = {0, nullptr, nullptr};
 };
 
 // The class bits of a character.
@@ -38,60 +38,90 @@ uint16_t class_bits(uint32_t code) {
     return default_class_masks.of(code);
 }
 
-// Where the walk over a line stands: at the character p, counted and compared
-// with the one before.
+// Where the walk over a line stands: at the character p, counted.
 struct Walk {
     const char* p;
-    uint32_t size;    // bytes of the character at p
-    uint32_t code;    // its code
-    uint16_t bits;    // its class bits
-    uint32_t chars;   // characters before p, from the line's start
-    uint32_t changes; // neighbouring characters that differ, from the body's start to p
+    uint32_t size;  // bytes of the character at p
+    uint16_t bits;  // its class bits
+    uint32_t chars; // characters before p, from the line's start
 };
 
-// Steps the walk on to the next character with one of the noted bits, or to
-// the terminator (the bits then stay those of the line's last character).
-// The loop works on copies of its few variables, which then stay in
-// registers. Speed: 25M fewer of the analysis's 524M instructions on the
-// corpus (callgrind, zemrak_bench_stages BM_LineAnalysis).
-void walk_to_noted(Walk& w, uint16_t noted) {
-    const char* p = w.p;
-    uint32_t size = w.size;
-    uint32_t code = w.code;
-    uint16_t bits = w.bits;
-    uint32_t chars = w.chars;
-    uint32_t changes = w.changes;
-    for (p += size, ++chars; *p != '\0'; p += size, ++chars) {
-        const uint32_t previous = code;
-        const SjisChar c = read_padded_char(p);
-        code = c.code;
-        size = c.size;
-        bits = class_bits(code);
-        changes += code != previous ? 1 : 0;
-        if (bits & noted) break;
-    }
-    w = Walk{p, size, code, bits, chars, changes};
+// One character of the scratch copy as the walk reads it: its bytes as
+// read_padded_char reads them, and its class bits, END_STEP_BIT at the
+// terminator. Speed: one table for the first byte, and one test per
+// character for both ways out of the walk: 31 fewer instructions per line
+// (1783 to 1752, callgrind, zemrak-unfold on the corpus).
+struct Step {
+    uint32_t size;
+    uint16_t bits;
+};
+inline Step step_at(const char* p) {
+    const ClassMasks& masks = default_class_masks;
+    const uint32_t first = static_cast<unsigned char>(p[0]);
+    const uint16_t step = masks.first_steps[first];
+    if ((step & LEAD_STEP_BIT) == 0) return Step{1, step};
+    const uint32_t second = static_cast<unsigned char>(p[1]);
+    return Step{2, masks.row_at[first][second]};
 }
 
-// The body's last character that is not a blank, the body's characters
-// before it and the changes between neighbours up to it: the walk for the
-// few lines that end in blanks.
+// Steps the walk on to the next character with one of the noted bits, or to
+// the terminator (the bits and size then stay those of the line's last
+// character, read again there). The loop keeps no character codes (the
+// changes between neighbours are counted apart, has_fewer_changes) and no
+// bits or sizes of the characters it passes; it counts only the double-byte
+// ones, the characters following from the bytes, and notes where the last
+// of them ended. Speed: 57 fewer instructions per line for the codes (1752
+// to 1695), 33 for the rest (1667 to 1661 and 1562 to 1536; callgrind,
+// zemrak-unfold on the corpus).
+void walk_to_noted(Walk& w, uint16_t noted) {
+    const ClassMasks& masks = default_class_masks;
+    const uint16_t stops = static_cast<uint16_t>(noted | END_STEP_BIT);
+    const char* const from = w.p + w.size;
+    const char* p = from;
+    const char* after_double = w.size == 2 ? from : nullptr; // the end of the last one passed
+    uint32_t doubles = 0;
+    uint16_t step;
+    for (;;) {
+        const uint32_t first = static_cast<unsigned char>(*p);
+        step = masks.first_steps[first];
+        if (step & LEAD_STEP_BIT) {
+            const uint32_t second = static_cast<unsigned char>(p[1]);
+            const uint16_t bits = masks.row_at[first][second];
+            if (bits & stops) {
+                w = Walk{p, 2, bits, w.chars + 1 + static_cast<uint32_t>(p - from) - doubles};
+                return;
+            }
+            p += 2;
+            ++doubles;
+            after_double = p;
+            continue;
+        }
+        if (step & stops) break;
+        ++p;
+    }
+    const uint32_t chars = w.chars + 1 + static_cast<uint32_t>(p - from) - doubles;
+    if (step & END_STEP_BIT) {
+        const Step at_last = step_at(p - (after_double == p ? 2 : 1));
+        w = Walk{p, at_last.size, at_last.bits, chars};
+    } else {
+        w = Walk{p, 1, step, chars};
+    }
+}
+
+// The body's last character that is not a blank and the body's characters
+// before it: the walk for the few lines that end in blanks.
 struct BodyEnd {
     const char* last;
     uint32_t chars;
-    uint32_t changes;
 };
 BodyEnd find_body_end(const char* body) {
     SjisChar c = read_padded_char(body);
-    BodyEnd end{body, 0, 0};
+    BodyEnd end{body, 0};
     uint32_t chars = 0;
-    uint32_t changes = 0;
     for (const char* p = body + c.size; *p != '\0'; p += c.size) {
         ++chars;
-        const uint32_t previous = c.code;
         c = read_padded_char(p);
-        changes += c.code != previous ? 1 : 0;
-        if ((class_bits(c.code) & BLANKS_BIT) == 0) end = BodyEnd{p, chars, changes};
+        if ((class_bits(c.code) & BLANKS_BIT) == 0) end = BodyEnd{p, chars};
     }
     return end;
 }
@@ -100,17 +130,17 @@ LineScan scan_line(const char* text) {
     LineScan s;
     const char* p = text;
     uint32_t chars = 0; // characters before p
-    SjisChar c{0, 0};
+    Step c{0, 0};
     uint16_t seen = 0; // every bit of every character
     uint16_t bits = 0;
     for (;; p += c.size, ++chars) { // the leading blanks
-        if (*p == '\0') {
+        c = step_at(p);
+        if (c.bits & END_STEP_BIT) {
             s.invalid = (seen & INVALID_CODE_BIT) != 0;
             s.has_tab = (seen & TAB_BYTE_BIT) != 0;
             return s;
         }
-        c = read_padded_char(p);
-        bits = class_bits(c.code);
+        bits = c.bits;
         seen |= bits;
         if ((bits & BLANKS_BIT) == 0) break;
     }
@@ -136,7 +166,7 @@ LineScan scan_line(const char* text) {
     if (bits & wanted) note(p, chars);
     wanted = static_cast<uint16_t>(wanted | PUNCTUATION_BIT);
 
-    Walk w{p, c.size, c.code, bits, chars, 0};
+    Walk w{p, c.size, bits, chars};
     for (;;) {
         walk_to_noted(w, static_cast<uint16_t>(wanted | (LINE_BITS & ~seen)));
         if (*w.p == '\0') break;
@@ -150,12 +180,10 @@ LineScan scan_line(const char* text) {
     // zemrak_bench_stages BM_LineAnalysis).
     const char* last = w.p - w.size;
     uint32_t last_chars = w.chars - 1;
-    uint32_t last_changes = w.changes;
     if ((w.bits & BLANKS_BIT) != 0) {
         const BodyEnd end = find_body_end(body);
         last = end.last;
         last_chars = s.lead_chars + end.chars;
-        last_changes = end.changes;
     }
 
     const SjisChar last_char = read_char(last);
@@ -164,7 +192,6 @@ LineScan scan_line(const char* text) {
     s.has_tab = (seen & TAB_BYTE_BIT) != 0;
     s.body_end = static_cast<uint32_t>(last - text) + last_char.size;
     s.body_chars = last_chars + 1 - s.lead_chars - (ends_lone ? 1 : 0);
-    s.marks.body_changes = last_changes;
     // Before a final lone lead byte, the last counted character: none when
     // the body is that byte alone.
     s.last = ends_lone ? advance_chars(body, s.body_chars - 1) : last;
@@ -172,22 +199,32 @@ LineScan scan_line(const char* text) {
 }
 
 // The line copied with every NUL replaced by 0x01, and two NULs after it.
-// Copying eight bytes at a time saved under 1% (4M of the analysis's 524M
-// instructions; callgrind, zemrak_bench_stages BM_LineAnalysis): not done.
+// Speed: copied whole and searched for the rare NUL, 20 fewer instructions
+// per line than byte by byte (callgrind, zemrak-unfold on the corpus).
 void copy_text(char* scratch, const char* line, uint32_t length) {
-    for (uint32_t i = 0; i < length; ++i)
-        scratch[i] = line[i] != '\0' ? line[i] : '\x01';
-    scratch[length] = '\0';
-    scratch[length + 1] = '\0';
+    if (length != 0) std::memcpy(scratch, line, length);
+    char* const end = scratch + length;
+    for (char* nul = scratch; (nul = static_cast<char*>(std::memchr(nul, '\0', end - nul)));)
+        *nul++ = '\x01';
+    end[0] = '\0';
+    end[1] = '\0';
 }
 
 // The character at source as a NUL-terminated string: nothing for the NUL or
-// a lone lead byte.
-void set_char(char (&buffer)[8], const char* source) {
-    std::memset(buffer, 0, sizeof buffer);
+// a lone lead byte. Returns its code as char_code reads it from the buffer.
+// Speed: the buffer written whole from a local copy, without a call to
+// memcpy of a variable size: 7 fewer instructions per line (callgrind,
+// zemrak-unfold on the corpus).
+uint32_t set_char(char (&buffer)[8], const char* source) {
     const SjisChar c = read_char(source);
-    if (c.code == 0 || is_lone_lead(c.code, c.size)) return;
-    std::memcpy(buffer, source, c.size);
+    char bytes[8] = {};
+    const bool stored = c.code != 0 && !is_lone_lead(c.code, c.size);
+    if (stored) {
+        bytes[0] = source[0];
+        if (c.size == 2) bytes[1] = source[1];
+    }
+    std::memcpy(buffer, bytes, sizeof bytes);
+    return stored ? c.code : 0;
 }
 
 // The display columns of the first n bytes of a line without tabs: one per
@@ -223,21 +260,21 @@ void analyze_body(const Unfolder* u, ParseResult* r, const char* text, uint32_t 
     }
 
     // With no counted character (a lone lead byte) last_char stays empty too.
-    set_char(r->first_char, body);
-    set_char(r->last_char, s.last);
+    // The class bits of both are looked up once. Speed: 52 fewer
+    // instructions per line than reading the characters for every class
+    // (1661 to 1609; callgrind, zemrak-unfold on the corpus).
+    const uint16_t first = class_bits(set_char(r->first_char, body));
+    const uint16_t last = class_bits(set_char(r->last_char, s.last));
 
-    const uint32_t first = char_code(r->first_char);
-    const uint32_t last = char_code(r->last_char);
-
-    analyze_brackets(r, body);
-    r->first_is_digit = in_class(DIGITS_BIT, first);
-    r->last_is_digit = in_class(DIGITS_BIT, last);
+    analyze_brackets(r, body, first, last);
+    r->first_is_digit = (first & DIGITS_BIT) != 0;
+    r->last_is_digit = (last & DIGITS_BIT) != 0;
     r->punct_at = offset_or_zero(s.punct, body);
-    r->last_is_punct = in_class(PUNCTUATION_BIT, last);
-    r->first_is_quote = in_class(QUOTE_MARKS_BIT, first);
-    classify_marker(r, body, s.marks);
+    r->last_is_punct = (last & PUNCTUATION_BIT) != 0;
+    r->first_is_quote = (first & QUOTE_MARKS_BIT) != 0;
+    classify_marker(r, body, s.marks, first);
     classify_quote(r, body, s.marks);
-    detect_ornament(r, body, s.marks);
+    detect_ornament(r, body);
 }
 
 // A line that cannot be copied is described without looking at it: all

@@ -60,4 +60,12 @@ void build_class_masks(ClassMasks& masks) {
         }
         masks.row_of[high] = stored_row(masks, row);
     }
+    for (uint32_t high = 0; high <= 0xFF; ++high)
+        masks.row_at[high] = masks.rows[masks.row_of[high]];
+    for (uint32_t first = 0; first <= 0xFF; ++first) {
+        const bool lead = is_lead_byte(static_cast<unsigned char>(first));
+        const uint16_t end = first == 0 ? uint16_t{END_STEP_BIT} : uint16_t{0};
+        masks.first_steps[first] =
+            lead ? uint16_t{LEAD_STEP_BIT} : static_cast<uint16_t>(masks.of(first) | end);
+    }
 }

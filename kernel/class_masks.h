@@ -16,11 +16,21 @@
 // as the scan of the string does (code 0, the terminator, is in every
 // class). Codes sharing a high byte form a row; rows that are alike are stored
 // once, so the few rows the text touches stay in the first-level cache.
+//
+// first_steps answers from a character's first byte alone what a walk over a
+// line needs first: for a lead byte LEAD_STEP_BIT (the class bits then come
+// from the row of the lead byte, row_at), for any other byte the class bits
+// of its one-byte code, with END_STEP_BIT for the NUL.
 struct ClassMasks {
     uint8_t row_of[256];     // the row of the codes high * 256 .. high * 256 + 255
     uint16_t rows[256][256]; // the distinct rows, by low byte; the first row_count used
     uint32_t row_count;
-    uint16_t of(uint32_t code) const { return rows[row_of[(code >> 8) & 0xFF]][code & 0xFF]; }
+    uint16_t first_steps[256]; // by first byte: LEAD_STEP_BIT, or class bits and END_STEP_BIT
+    // rows[row_of[high]] for every high byte: a code's row in one step.
+    // Speed: 31 fewer instructions per line (1536 to 1505; callgrind,
+    // zemrak-unfold on the corpus).
+    const uint16_t* row_at[256];
+    uint16_t of(uint32_t code) const { return row_at[(code >> 8) & 0xFF][code & 0xFF]; }
 };
 enum ClassBit : uint16_t {
     OPEN_BRACKETS_BIT = 1 << 0,
@@ -35,6 +45,11 @@ enum ClassBit : uint16_t {
     LABEL_TERMINATORS_BIT = 1 << 9,
     INVALID_CODE_BIT = 1 << 10,
     TAB_BYTE_BIT = 1 << 11,
+};
+// The bits of first_steps beside the class bits: no code has them.
+enum StepBit : uint16_t {
+    LEAD_STEP_BIT = 1 << 14,
+    END_STEP_BIT = 1 << 15,
 };
 extern ClassMasks default_class_masks;
 

@@ -45,6 +45,11 @@ int main(int argc, char** argv) {
         write_values(out, "            ", default_class_masks.rows[row], 256);
         std::fprintf(out, "        },\n");
     }
-    std::fprintf(out, "    },\n    %u,\n};\n", default_class_masks.row_count);
+    std::fprintf(out, "    },\n    %u,\n    {\n", default_class_masks.row_count);
+    write_values(out, "        ", default_class_masks.first_steps, 256);
+    std::fprintf(out, "    },\n    {\n");
+    for (int b = 0; b < 256; ++b)
+        std::fprintf(out, "        default_class_masks.rows[%u],\n", default_class_masks.row_of[b]);
+    std::fprintf(out, "    },\n};\n");
     return std::fclose(out) == 0 ? 0 : 1;
 }

@@ -137,3 +137,19 @@ bool ends_alike(const ParseResult* r, const char* body) {
     return in_class(SYMBOL_MARKS_BIT, char_code(r->last_char)) &&
            in_class_at(SYMBOL_MARKS_BIT, advance_chars(body, 1));
 }
+
+// Counted here, and only until the count reaches limit (at least 1), rather
+// than in the analysis's walk over every character. Speed: with the walk
+// that keeps no codes, 57 fewer instructions per line; testing the count
+// only at a change, 16 more (1505 to 1489; callgrind, zemrak-unfold on the
+// corpus).
+bool has_fewer_changes(const char* from, const char* to, uint32_t limit) {
+    uint32_t changes = 0;
+    SjisChar c = read_padded_char(from);
+    for (const char* p = from + c.size; p < to; p += c.size) {
+        const uint32_t previous = c.code;
+        c = read_padded_char(p);
+        if (c.code != previous && ++changes == limit) return false;
+    }
+    return true;
+}

@@ -24,15 +24,19 @@ void find_bracket_groups(ParseResult* record, const char* body);
 int32_t classify_numbered(const char* body, const char* punct, uint32_t before_punct);
 void find_separator_and_quote(ParseResult* record, const char* body, const LineMarks& marks);
 bool ends_alike(const ParseResult* record, const char* body);
+// Fewer than limit (at least 1) changes between neighbouring characters in
+// [from, to) of text padded like the scratch copy.
+bool has_fewer_changes(const char* from, const char* to, uint32_t limit);
 
 // open_bracket_pos, close_bracket_pos, first_close_at, last_open_at and
-// enclosed. Without a bracket at either end there is nothing to pair.
-inline void analyze_brackets(ParseResult* r, const char* body) {
+// enclosed, from the class bits of the first and last characters. Without a
+// bracket at either end there is nothing to pair.
+inline void analyze_brackets(ParseResult* r, const char* body, uint16_t first, uint16_t last) {
     r->first_close_at = 0;
     r->last_open_at = 0;
     r->enclosed = 0;
-    const bool opens = in_class(OPEN_BRACKETS_BIT, char_code(r->first_char));
-    const bool closes = in_class(CLOSE_BRACKETS_BIT, char_code(r->last_char));
+    const bool opens = (first & OPEN_BRACKETS_BIT) != 0;
+    const bool closes = (last & CLOSE_BRACKETS_BIT) != 0;
     if (opens | closes) {
         find_bracket_groups(r, body);
     } else {
@@ -41,11 +45,12 @@ inline void analyze_brackets(ParseResult* r, const char* body) {
     }
 }
 
-// marker_class: a symbol mark first, or punctuation after at most
-// MARKER_MAX_PREFIX characters.
-inline void classify_marker(ParseResult* r, const char* body, const LineMarks& marks) {
+// marker_class: a symbol mark first (first holds the first character's class
+// bits), or punctuation after at most MARKER_MAX_PREFIX characters.
+inline void classify_marker(ParseResult* r, const char* body, const LineMarks& marks,
+                            uint16_t first) {
     r->marker_class = MARKER_NONE;
-    if (in_class(SYMBOL_MARKS_BIT, char_code(r->first_char))) {
+    if (first & SYMBOL_MARKS_BIT) {
         r->marker_class = MARKER_SYMBOL;
         return;
     }
@@ -67,17 +72,18 @@ inline void classify_quote(ParseResult* r, const char* body, const LineMarks& ma
 
 // A body that repeats itself: more than ORNAMENT_MIN_CHARS characters, and
 // fewer changes between neighbouring characters than a quarter of them.
-inline bool repeats_itself(int32_t body_chars, uint32_t body_changes) {
-    return body_chars > ORNAMENT_MIN_CHARS &&
-           body_changes < static_cast<uint32_t>(body_chars / REPEAT_CHANGE_DIVISOR);
+inline bool repeats_itself(const ParseResult* r, const char* body) {
+    if (r->body_chars <= ORNAMENT_MIN_CHARS) return false;
+    const auto quarter = static_cast<uint32_t>(r->body_chars / REPEAT_CHANGE_DIVISOR);
+    return has_fewer_changes(body, body + r->body_len, quarter);
 }
 
 // ornamental: a line that repeats itself, or a long marked line or a
 // bracketed one whose ends are alike.
-inline void detect_ornament(ParseResult* r, const char* body, const LineMarks& marks) {
+inline void detect_ornament(ParseResult* r, const char* body) {
     const bool marked = r->body_chars > ORNAMENT_MIN_CHARS && r->marker_class == MARKER_SYMBOL;
     const bool framed = (marked || r->open_bracket_pos != 0) && ends_alike(r, body);
-    r->ornamental = framed || repeats_itself(r->body_chars, marks.body_changes) ? 1 : 0;
+    r->ornamental = framed || repeats_itself(r, body) ? 1 : 0;
 }
 
 #endif

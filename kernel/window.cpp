@@ -86,7 +86,7 @@ int32_t count_empty_slots(const Unfolder* u) {
 void rotate_window(Unfolder* u) {
     rotate_array(u->parse);
     rotate_array(u->decisions);
-    *u->decisions[u->window_size - 1] = EMPTY_DECISION;
+    *u->decisions[WINDOW_SIZE - 1] = EMPTY_DECISION;
 }
 
 int32_t decide_verdict(Unfolder* u) {

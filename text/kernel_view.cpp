@@ -211,15 +211,8 @@ char* LineDecoder::view_utf8(const char* line, uint32_t length, char* p, KernelV
     return p;
 }
 
-void LineDecoder::view(const char* line, uint32_t length, KernelView& out) {
+void LineDecoder::view_converted(const char* line, uint32_t length, KernelView& out) {
     out.start = {0, state_};
-    if (encoding_ == Encoding::cp932) {
-        out.bytes = line;
-        out.length = length;
-        out.identical = true;
-        out.end = {length, state_};
-        return;
-    }
     out.identical = false;
     // No byte becomes more than two bytes of the CP932 form.
     if (out.storage.size() < 2 * static_cast<size_t>(length))

@@ -87,24 +87,19 @@ size_t LineReader::peek(size_t length) {
     return end_ - begin_;
 }
 
-bool LineReader::next(const char*& line, size_t& length, bool& ended) {
+// next() when the buffered bytes hold no line end: reads more, or hands out
+// a piece of a long line or the last line.
+bool LineReader::next_with_reads(const char*& line, size_t& length, bool& ended) {
     size_t searched = 0; // bytes of the line known to hold no line end
-    cut_ = false;
     for (;;) {
         const char* start = base() + begin_;
-        // A line end is looked for only as far as the line may reach.
-        const size_t reach = std::min(end_ - begin_, line_bound_ + 1);
-        const void* found = std::memchr(start + searched, '\n', reach - searched);
+        const size_t reach_now = reach();
+        const void* found = std::memchr(start + searched, '\n', reach_now - searched);
         if (found) {
-            size_t n = static_cast<size_t>(static_cast<const char*>(found) - start);
-            begin_ += n + 1;
-            line = start;
-            length = n > 0 && start[n - 1] == '\r' ? n - 1 : n;
-            ended = true;
-            hand_out();
+            hand_out_ended(start, static_cast<const char*>(found), line, length, ended);
             return true;
         }
-        searched = reach;
+        searched = reach_now;
         if (searched > line_bound_) {
             line = start;
             length = piece_end(start, line_bound_);

@@ -32,6 +32,12 @@ class OutputStream {
         used_ += length;
         return true;
     }
+    // One byte, as write() writes it.
+    bool put(char byte) {
+        if (error_ != 0 || used_ == buffer_.size()) return write_through(&byte, 1);
+        buffer_[used_++] = byte;
+        return true;
+    }
     bool flush();
     bool ok() const { return error_ == 0; }
     int error() const { return error_; } // errno of the failure, 0 when none

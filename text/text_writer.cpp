@@ -66,7 +66,7 @@ void TextWriter::joiner() {
     after_joiner_ = true;
 }
 
-void TextWriter::line_end() {
+void TextWriter::stateful_line_end() {
     release_held();
     after_joiner_ = false;
     emit("\n", 1);

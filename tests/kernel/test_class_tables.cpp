@@ -86,8 +86,27 @@ void expect_invalid_bits_match(const ClassMasks& masks, const char* code_page) {
     }
 }
 
+// The first-byte steps agree with the byte classes and the rows: a lead byte
+// is marked as one, any other byte carries the class bits of its code, and
+// only the NUL ends a walk. Every high byte's row is reached directly too.
+void expect_first_steps_match(const ClassMasks& masks, const char* code_page) {
+    for (uint32_t b = 0; b < 256; ++b) {
+        ASSERT_EQ(masks.row_at[b], masks.rows[masks.row_of[b]])
+            << code_page << " " << std::hex << b;
+        const uint16_t step = masks.first_steps[b];
+        const bool lead = is_lead_byte(static_cast<unsigned char>(b));
+        ASSERT_EQ((step & LEAD_STEP_BIT) != 0, lead) << code_page << " " << std::hex << b;
+        ASSERT_EQ((step & END_STEP_BIT) != 0, b == 0) << code_page << " " << std::hex << b;
+        if (!lead)
+            ASSERT_EQ(step & ~END_STEP_BIT, masks.of(b)) << code_page << " " << std::hex << b;
+        else
+            ASSERT_EQ(step, LEAD_STEP_BIT) << code_page << " " << std::hex << b;
+    }
+}
+
 // The library's tables are those built from the class strings under code page
-// 932: the same byte classes, row of every high byte and stored rows.
+// 932: the same byte classes, row of every high byte, stored rows and
+// first-byte steps.
 TEST(ClassTables, EqualThoseBuiltFromTheClassStrings) {
     uint8_t bytes[256];
     build_byte_class_table(bytes, CP932_LEAD_RANGES, 2, 932);
@@ -104,10 +123,14 @@ TEST(ClassTables, EqualThoseBuiltFromTheClassStrings) {
             ASSERT_EQ(default_class_masks.rows[row][low], built->rows[row][low])
                 << "row " << row << " low " << std::hex << low;
     }
+    for (int first = 0; first < 256; ++first)
+        ASSERT_EQ(default_class_masks.first_steps[first], built->first_steps[first])
+            << "first byte " << std::hex << first;
 }
 
 TEST(ClassTables, MatchFindCharUnderCodePage932) {
     expect_invalid_bits_match(default_class_masks, "932");
+    expect_first_steps_match(default_class_masks, "932");
     expect_tables_match_find_char(default_class_masks, "932");
     for (const NamedClass& c : default_classes) {
         for (uint32_t code = 0; code <= 0xFFFF; ++code) {
@@ -132,6 +155,7 @@ TEST(ClassTables, MatchFindCharUnderASingleByteCodePage) {
     build_byte_class_table(byte_class_table, no_lead_bytes, 1, 1252);
     expect_tables_match_find_char(*masks, "single-byte");
     expect_invalid_bits_match(*masks, "single-byte");
+    expect_first_steps_match(*masks, "single-byte");
     std::memcpy(byte_class_table, saved, sizeof saved);
 }
 
