@@ -22,9 +22,8 @@ void check(bool ok, const char* what) {
     std::abort();
 }
 
-// Pieces with a CP932 form each: characters outside CP932 that fall into a
-// cut (a byte order mark among the blanks at a fold) are written by the
-// joined text but not kept by the records.
+// No byte order mark among the pieces: at a fold the joined text writes it
+// without the blanks around it, an edit in place keeps the blanks too.
 const char* const PIECES[] = {
     "日本語の文章がここで折り返されて次の行へと続いていきます",
     "、",

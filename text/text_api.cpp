@@ -2,6 +2,7 @@
 // unfolding: the text is read in place, the result written through a sink.
 #include "zemrak_text.h"
 
+#include "kernel_view.h"
 #include "line_reader.h"
 #include "output_stream.h"
 #include "unfold.h"
@@ -10,6 +11,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <new>
+#include <optional>
 #include <vector>
 
 namespace {
@@ -156,16 +158,39 @@ class BreakCollector : public BreakListener {
         zemrak_text_break& record = breaks_[next_++];
         record.reason = event.reason;
         if (!event.join) return;
+        const uint64_t line_end = record.cut_start, next_line = record.cut_end;
         record.join = 1;
         record.mark = static_cast<int32_t>(event.mark);
         record.cut_start = cut_start;
         record.cut_end = static_cast<uint64_t>(event.cut_end - text_);
+        keep_unseen(record, line_end, next_line);
     }
+    // The encoding the text is read in (not auto_detect).
+    void read_as(Encoding encoding) { decoder_.emplace(encoding, forms_); }
 
   private:
+    // Characters the rules do not see (a byte order mark) among the blanks a
+    // join cuts are written by the joined text as well: the cut goes between
+    // them, so that an edit in place loses none.
+    void keep_unseen(zemrak_text_break& record, uint64_t line_end, uint64_t next_line) {
+        const char* before = text_ + record.cut_start;
+        const auto before_length = static_cast<uint32_t>(line_end - record.cut_start);
+        uint64_t kept_to = record.cut_start;
+        for (LineDecoder::Span unseen = decoder_->next_unseen(before, 0, before_length);
+             unseen.length > 0;
+             unseen = decoder_->next_unseen(before, unseen.offset + unseen.length, before_length))
+            kept_to = record.cut_start + unseen.offset + unseen.length;
+        record.cut_start = kept_to;
+        const auto after_length = static_cast<uint32_t>(record.cut_end - next_line);
+        const LineDecoder::Span unseen = decoder_->next_unseen(text_ + next_line, 0, after_length);
+        if (unseen.length > 0) record.cut_end = next_line + unseen.offset;
+    }
+
     const char* text_;
     std::vector<zemrak_text_break>& breaks_;
     size_t next_ = 0;
+    Cp932Forms forms_;
+    std::optional<LineDecoder> decoder_;
 };
 
 // Runs body(settings) with the options made settings; memory running out
@@ -233,6 +258,9 @@ int32_t zemrak_text_breaks(const char* text, size_t length, const zemrak_text_op
         std::vector<zemrak_text_break> found = unjudged_breaks(text, length);
         BreakCollector collector(text, found);
         settings.listener = &collector;
+        collector.read_as(settings.encoding != Encoding::auto_detect
+                              ? settings.encoding
+                              : detect_encoding(text, std::min(length, DETECTION_PREFIX)));
         DiscardSink sink;
         const int32_t status = run(text, length, settings, sink);
         if (status != ZEMRAK_TEXT_OK || found.empty()) return status;

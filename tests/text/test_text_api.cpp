@@ -135,7 +135,6 @@ TEST(TextApi, BreakRecordsRebuildTheJoinedText) {
     for (const Case& c : cases())
         for (const Variant& v : VARIANTS) {
             SCOPED_TRACE(std::string(c.name) + " " + v.name);
-            if (std::string(c.name) == "bom") continue; // the mark is kept apart from the cut
             const zemrak_text_options options = options_for(c, v);
             std::vector<zemrak_text_break> breaks = breaks_of(c.text, options);
             ASSERT_EQ(breaks.size(), line_ends_before_end(c.text));
@@ -156,6 +155,39 @@ TEST(TextApi, BreakRecordsRebuildTheJoinedText) {
             if (v.joiner && !*v.joiner) joiner.clear();
             EXPECT_EQ(apply_breaks(c.text, breaks, joiner), unfolded(c.text, options));
         }
+}
+
+// Everything but blanks and line ends, in order.
+std::string without_blanks(const std::string& text) {
+    std::string out;
+    for (size_t k = 0; k < text.size(); ++k) {
+        if (text.compare(k, 3, "\xE3\x80\x80") == 0) { // U+3000
+            k += 2;
+            continue;
+        }
+        if (text[k] != ' ' && text[k] != '\t' && text[k] != '\r' && text[k] != '\n') out += text[k];
+    }
+    return out;
+}
+
+// A byte order mark among the blanks at a fold is not seen by the rules: the
+// joined text writes it, and an edit in place must keep it too.
+TEST(TextApi, BreakRecordsKeepByteOrderMarksAtAFold) {
+    const std::string text =
+        "\xE3\x80\x80このたびは弊社の製品をお買い上げいただき、まことにありがとう"
+        " \xEF\xBB\xBF \n\xEF\xBB\xBFございます。本書では、製品を安全にお使い"
+        "いただくための注意事項\nと、基本的な操作の手順を説明しています。\n";
+    for (const Variant& v : VARIANTS) {
+        SCOPED_TRACE(v.name);
+        const Case c{"formless", text, ZEMRAK_TEXT_ENCODING_UTF8, false};
+        const std::vector<zemrak_text_break> breaks = breaks_of(text, options_for(c, v));
+        ASSERT_EQ(breaks.size(), 2u);
+        if (v.rules == ZEMRAK_TEXT_RULES_PLUGIN) {
+            EXPECT_TRUE(breaks[0].join);
+        }
+        std::string rebuilt = apply_breaks(text, breaks, "");
+        EXPECT_EQ(without_blanks(rebuilt), without_blanks(text));
+    }
 }
 
 TEST(TextApi, BreakReasonsSayWhy) {
