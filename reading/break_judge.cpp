@@ -44,6 +44,34 @@ bool inside_word(const LineShape& a, const LineShape& b) {
     }
 }
 
+// The quote marks of outer are the first of inner's.
+bool outer_quotation(const LineShape& outer, const LineShape& inner) {
+    if (outer.quote_depth >= inner.quote_depth) return false;
+    const uint32_t bits = BITS_PER_QUOTE_MARK * outer.quote_depth;
+    const uint32_t mask = bits >= 32 ? ~0u : (1u << bits) - 1;
+    return (inner.quote_key & mask) == outer.quote_key;
+}
+
+// rest, after the quoted line, may be the bare rest of it: less quoted, no
+// longer than a whole line, and the quoted text goes on after it or ends.
+bool is_bare_tail(const LineShape& quoted, const LineShape& rest, const LineShape* next) {
+    if (!is_text(quoted) || !is_text(rest) || !outer_quotation(rest, quoted)) return false;
+    if (rest.content[columns] > quoted.whole[columns]) return false;
+    return !next || !is_text(*next) || same_quotation(*next, quoted);
+}
+
+// A ruled line or a table row a fold cut: the rest holds only the symbols
+// the rule starts and ends with, or fewer of the row's column rules.
+bool continues_layout(const LineShape& a, const LineShape& b) {
+    if (a.ruled) {
+        const auto of_rule = [&a](uint16_t c) { return c == a.first || c == a.last; };
+        const uint16_t first = b.rule_marks[0], second = b.rule_marks[1];
+        return first != 0 && of_rule(first) && (second == 0 || of_rule(second));
+    }
+    if (b.ruled || b.list_item || b.label || b.bracketed) return false;
+    return a.table_row && b.column_rules < a.column_rules;
+}
+
 BreakReason layout_break(const LineShape& a, const LineShape& b) {
     if (b.list_item) return BreakReason::list_item;
     if (a.ruled || b.ruled) return BreakReason::ruled_line;
@@ -87,7 +115,7 @@ void append(LineShape& s, const LineShape& b) {
     s.last = b.last;
     s.trailing_blanks = b.trailing_blanks;
     s.longest_ascii_run = std::max(s.longest_ascii_run, b.longest_ascii_run);
-    s.ruled = s.table_row = false;
+    s.column_rules = static_cast<uint16_t>(std::min(s.column_rules + b.column_rules, UINT16_MAX));
 }
 
 void add_evidence(Evidence& evidence, const LineShape& line) {
@@ -96,8 +124,9 @@ void add_evidence(Evidence& evidence, const LineShape& line) {
     evidence.long_lines += is_fold_width(columns, length);
 }
 
-} // namespace
-
+// Whether a fold could have ended line a where it ends, the next piece being
+// the start of b, with the width given. Here, where it inlines: the reading
+// rules took 1 % fewer instructions.
 bool reaches_width(const LineShape& a, const LineShape& b, const FoldWidth& width, bool tight) {
     if (width.support == 0) return false;
     const Unit u = width.unit;
@@ -110,6 +139,8 @@ bool reaches_width(const LineShape& a, const LineShape& b, const FoldWidth& widt
     if (tight || guessed) slack = fold_tolerance(u);
     return length + b.first_unit[u] > width.width && length + slack >= width.width;
 }
+
+} // namespace
 
 uint32_t quotation_key(const LineShape& line) {
     return line.quote_key | static_cast<uint32_t>(line.quote_depth) << 30;
@@ -127,7 +158,7 @@ void BreakJudge::estimate_widths(const std::vector<LineShape>& lines, bool first
     for (size_t i = 0; i < n; ++i) {
         const LineShape& line = lines[i];
         if (!is_text(line)) continue;
-        const bool folded = i + 1 < n && candidate_[i];
+        const bool folded = i + 1 < n && counts_as_folded(i);
         whole_estimator_.add(line, folded);
         const uint32_t key = quotation_key(line);
         if (last >= keys_.size() || keys_[last] != key) {
@@ -162,7 +193,7 @@ void BreakJudge::estimate_block_widths(const std::vector<LineShape>& lines, bool
         if (j > i && lines[i].quote_depth > 0) {
             block_estimator_.clear();
             for (size_t k = i; k <= j; ++k)
-                block_estimator_.add(lines[k], k < j);
+                block_estimator_.add(lines[k], k < j && counts_as_folded(k));
             FoldWidth width = block_estimator_.estimate(first_pass);
             std::fill(block_width_.begin() + static_cast<long>(i),
                       block_width_.begin() + static_cast<long>(j) + 1, width);
@@ -188,14 +219,23 @@ void BreakJudge::mark_signatures(const std::vector<LineShape>& lines) {
     }
 }
 
+bool BreakJudge::reaches_a_width(const LineShape& a, const LineShape& b, size_t i,
+                                 bool tight) const {
+    return reaches_width(a, b, width_of_key_[key_index_[i]], tight) ||
+           reaches_width(a, b, block_width_[i], tight) ||
+           (a.quote_depth > 0 && reaches_width(a, b, whole_width_, tight));
+}
+
 BreakReason BreakJudge::judge_break(const LineShape& a, const LineShape& b, size_t i) const {
-    BreakReason layout = layout_break(a, b);
-    if (layout != BreakReason::folded) return layout;
-    const bool tight = in_signature_[i];
+    const BreakReason layout = layout_break(a, b);
+    const bool laid_out = layout != BreakReason::folded;
+    if (laid_out && !continues_layout(a, b)) return layout;
+    // A rule or a row cut only at the width itself. One call, where the
+    // rules inline it: 1 % fewer instructions.
+    const bool tight = laid_out || in_signature_[i];
+    if (reaches_a_width(a, b, i, tight)) return BreakReason::folded;
+    if (laid_out) return layout;
     const FoldWidth& group_width = width_of_key_[key_index_[i]];
-    if (reaches_width(a, b, group_width, tight) || reaches_width(a, b, block_width_[i], tight))
-        return BreakReason::folded;
-    if (a.quote_depth > 0 && reaches_width(a, b, whole_width_, tight)) return BreakReason::folded;
     const bool no_width =
         weak(group_width) && weak(block_width_[i]) && (a.quote_depth == 0 || weak(whole_width_));
     if (no_width && !tight && lone_fold(a, b, evidence_of_key_[key_index_[i]]))
@@ -217,28 +257,76 @@ void BreakJudge::mark_candidates(const std::vector<LineShape>& lines,
         else if (a.blank || b.blank)
             reasons[i] = BreakReason::blank_line;
         else if (!same_quotation(a, b))
-            reasons[i] = BreakReason::quote_change;
+            mark_quote_change(lines, i, reasons[i]);
         else
-            candidate_[i] = 1;
+            candidate_[i] = same_quote;
     }
+}
+
+// A mail program that folds a quoted line without repeating its quote marks
+// leaves the rest of the line bare: "> ...", "rest", "> ...". The break into
+// the rest is judged as a fold of the quoted line; the break after it once
+// the rest is joined back.
+void BreakJudge::mark_quote_change(const std::vector<LineShape>& lines, size_t i,
+                                   BreakReason& reason) {
+    reason = BreakReason::quote_change;
+    const LineShape &a = lines[i], &b = lines[i + 1];
+    const LineShape* next = i + 2 < lines.size() ? &lines[i + 2] : nullptr;
+    if (i > 0 && candidate_[i - 1] == into_tail && same_quotation(lines[i - 1], b))
+        candidate_[i] = out_of_tail;
+    else if (is_bare_tail(a, b, next))
+        candidate_[i] = into_tail;
+}
+
+// Some mail programs fold after the last 、 before the width: a line that
+// ends so a little short of a width, where the next line's first clause
+// would not have fitted.
+bool BreakJudge::folds_at_pause(const LineShape& a, const LineShape& b, size_t i) const {
+    if (!ends_clause(a.last)) return false;
+    const FoldWidth* widths[] = {&width_of_key_[key_index_[i]], &block_width_[i],
+                                 a.quote_depth > 0 ? &whole_width_ : nullptr};
+    for (const FoldWidth* width : widths) {
+        if (!width || weak(*width)) continue;
+        const Unit u = width->unit;
+        const uint32_t length = width->whole_line ? a.whole[u] : a.content[u];
+        const uint32_t slack = u == characters ? LOOSE_SLACK_COLUMNS / 2 : LOOSE_SLACK_COLUMNS;
+        if (length <= width->width && length + slack >= width->width &&
+            length + b.first_clause[u] > width->width)
+            return true;
+    }
+    return false;
+}
+
+// In a paragraph folded elsewhere (its breaks [first, end)), the lines that
+// end short of the width are such folds, unless one of them cannot be: then
+// its lines were broken by hand.
+void BreakJudge::join_folds_at_pauses(const std::vector<LineShape>& lines,
+                                      std::vector<BreakReason>& reasons, size_t first, size_t end) {
+    for (size_t k = first; k < end; ++k)
+        if (reasons[k] == BreakReason::short_line && !folds_at_pause(lines[k], lines[k + 1], k))
+            return;
+    for (size_t k = first; k < end; ++k)
+        if (reasons[k] == BreakReason::short_line) reasons[k] = BreakReason::folded;
 }
 
 void BreakJudge::judge_candidates(const std::vector<LineShape>& lines,
                                   std::vector<BreakReason>& reasons) {
     const size_t n = lines.size();
     for (size_t i = 0; i + 1 < n; ++i)
-        if (candidate_[i]) reasons[i] = judge_break(lines[i], lines[i + 1], i);
+        if (candidate_[i] > out_of_tail) reasons[i] = judge_break(lines[i], lines[i + 1], i);
     // A paragraph with a line that ends a sentence short of the width is
     // written a sentence a line: its sentence ends at the width stay too.
     for (size_t i = 0; i + 1 < n;) {
         size_t j = i;
-        bool sentence_lines = false;
-        while (j + 1 < n && candidate_[j]) {
+        bool folded = false, sentence_lines = false;
+        for (; j + 1 < n && candidate_[j]; ++j) {
+            folded |= joins(reasons[j]);
             bool short_of_width =
                 reasons[j] == BreakReason::short_line || reasons[j] == BreakReason::signature_block;
             if (short_of_width && ends_sentence(lines[j].last)) sentence_lines = true;
-            ++j;
         }
+        // A line that ends a sentence short of the width is no fold at a 、.
+        if (folded && !sentence_lines) join_folds_at_pauses(lines, reasons, i, j);
         for (size_t k = i; sentence_lines && k < j; ++k)
             if (joins(reasons[k]) && ends_sentence(lines[k].last))
                 reasons[k] = BreakReason::sentence_lines;
@@ -262,7 +350,7 @@ void BreakJudge::keep_paragraph(const std::vector<LineShape>& lines,
             joined_.push_back(lines[k]);
             joined_first_.push_back(k);
             joined_last_.push_back(k);
-            joined_candidate_.push_back(1);
+            joined_candidate_.push_back(same_quote);
         }
     }
     joined_candidate_.back() = 0; // no candidate break into the next paragraph kept
@@ -313,11 +401,11 @@ void BreakJudge::recount_joined(const std::vector<LineShape>& lines,
         const uint32_t key = key_index_[first];
         if (first == last) continue;
         for (size_t m = first; m <= last; ++m) {
-            whole_estimator_.remove(lines[m], candidate_[m]);
-            estimators_[key].remove(lines[m], candidate_[m]);
+            whole_estimator_.remove(lines[m], counts_as_folded(m));
+            estimators_[key].remove(lines[m], counts_as_folded(m));
         }
-        whole_estimator_.add(joined_[k], candidate_[last]);
-        estimators_[key].add(joined_[k], candidate_[last]);
+        whole_estimator_.add(joined_[k], counts_as_folded(last));
+        estimators_[key].add(joined_[k], counts_as_folded(last));
         add_evidence(evidence_of_key_[key], joined_[k]);
     }
     whole_width_ = whole_estimator_.estimate(false);

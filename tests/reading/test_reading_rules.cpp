@@ -122,6 +122,36 @@ const Layout layouts[] = {
     {"lines with terminal codes stay",
      "\x1b]9;1590\a[-- Attachment #2: mitsumori.pdf --]\n"
      "\x1b]9;1590\a[-- Type: application/pdf, Encoding: base64, Size: 0.1K --]\n"},
+    {"a reply folded at 60 columns: quoted lines folded again with the rest left bare, "
+     "which joins back, then folds at the quoted text's own width",
+     "> 先日お送りしたパッケージの件ですが、インストールの手順を見~\n"
+     "直した~\n"
+     "> ところ、設定ファイルの場所が古い版のままになっていました。~\n"
+     "修正し~\n"
+     "> た版を添付しますので、お手数ですがもう一度お試しください。\n"
+     "\n"
+     "ご指摘ありがとうございます。設定ファイルの場所を直した版を明~\n"
+     "日までにお送りしますので、お待ちいただけますでしょうか。よろ~\n"
+     "しくお願いします。\n"
+     "\n"
+     "> 承知しました。\n"
+     "了解です。\n"
+     "> 明日までにお願いします。\n"},
+    {"a table row and a ruled line cut at the width, their rests joined back",
+     "ご指摘ありがとうございます。設定ファイルの場所を直した版を明~\n"
+     "日までにお送りしますので、お待ちいただけますでしょうか。よろ~\n"
+     "しくお願いします。\n"
+     "\n"
+     "5/25（木）\t目次を作る\t\t\t本社会議室\n"
+     "6/12（月）\tハードディスク起動ファイルの準備\t駅前~\n"
+     "北口に集合\n"
+     "7/3（月）\t索引を作る\t\t\t本社会議室\n"
+     "\n"
+     "━━━━━━━━━━━━━━━━━━━━━━━━━━━━━━~\n"
+     "━━━━\n"
+     "株式会社サンプル　開発部\n"
+     "━━━━━━━━━━━━━━━━━━━━━━━━━━━━━━~\n"
+     "━━━━\n"},
     {"a table and a ruled line stay",
      "名前\t部署\t電話\n"
      "山田　太郎\t開発部\t03-1234-5678\n"
