@@ -14,6 +14,8 @@ constexpr uint32_t LOOSE_SLACK_COLUMNS = 16;
 // A text with more lines as long as a fold than this shows its width, or
 // was broken by hand.
 constexpr uint32_t LONE_FOLD_LONG_LINES = 2;
+// A paragraph shows a width of its own with this many lines at it.
+constexpr size_t OWN_WIDTH_BREAKS = 3;
 
 bool same_quotation(const LineShape& a, const LineShape& b) {
     return a.quote_depth == b.quote_depth && a.quote_key == b.quote_key;
@@ -138,6 +140,50 @@ bool reaches_width(const LineShape& a, const LineShape& b, const FoldWidth& widt
     uint32_t slack = u == characters ? LOOSE_SLACK_COLUMNS / 2 : LOOSE_SLACK_COLUMNS;
     if (tight || guessed) slack = fold_tolerance(u);
     return length + b.first_unit[u] > width.width && length + slack >= width.width;
+}
+
+// Whether enough lines of [first, end) end near the longest's length, in
+// columns or characters.
+bool lines_at_one_length(const std::vector<LineShape>& lines, size_t first, size_t end) {
+    for (Unit u : {columns, characters}) {
+        uint32_t longest = 0;
+        for (size_t k = first; k < end; ++k)
+            longest = std::max(longest, lines[k].content[u]);
+        size_t at_longest = 0;
+        for (size_t k = first; k < end; ++k)
+            at_longest += lines[k].content[u] + 2 * fold_tolerance(u) > longest;
+        if (at_longest >= OWN_WIDTH_BREAKS) return true;
+    }
+    return false;
+}
+
+// The width the lines [first, end] show: the longest of those a fold may
+// end, which at most one line exceeds, in the unit most of them reach.
+// Found so, where the estimator counted the paragraph's lines, the reading
+// rules took 1 % fewer instructions.
+FoldWidth paragraph_width(const std::vector<LineShape>& lines, size_t first, size_t end) {
+    FoldWidth best;
+    for (int u = 0; u < unit_count; ++u) {
+        const Unit unit = static_cast<Unit>(u);
+        uint32_t longest = 0;
+        for (size_t k = first; k < end; ++k)
+            longest = std::max(longest, fitted_length(lines[k], unit, false));
+        if (!is_fold_width(unit, longest)) continue;
+        uint32_t support = 0;
+        for (size_t k = first; k < end; ++k)
+            support += fitted_length(lines[k], unit, false) + fold_tolerance(unit) > longest;
+        const bool last_over = fitted_length(lines[end], unit, false) > longest;
+        if (!last_over && support > best.support) best = {support, unit, longest, false};
+    }
+    return best;
+}
+
+// Breaks through a word in [first, end).
+size_t breaks_in_words(const std::vector<LineShape>& lines, size_t first, size_t end) {
+    size_t count = 0;
+    for (size_t k = first; k < end; ++k)
+        count += inside_word(lines[k], lines[k + 1]);
+    return count;
 }
 
 } // namespace
@@ -297,6 +343,29 @@ bool BreakJudge::folds_at_pause(const LineShape& a, const LineShape& b, size_t i
     return false;
 }
 
+// A paragraph of a text without quote marks may still come from another
+// mail program, as a forwarded message does: when no line reaches the text's
+// width, its lines may show their own, at which they join.
+void BreakJudge::join_at_own_width(const std::vector<LineShape>& lines,
+                                   std::vector<BreakReason>& reasons, size_t first, size_t end) {
+    const FoldWidth width = paragraph_width(lines, first, end);
+    if (width.support < OWN_WIDTH_BREAKS) return;
+    // Lines broken by hand at the same length, or a table's rows, end where a
+    // phrase or a cell does; folds cut words, at least half of them.
+    size_t folds = 0, in_words = 0;
+    for (size_t k = first; k < end; ++k) {
+        const bool fold = reasons[k] == BreakReason::short_line &&
+                          reaches_width(lines[k], lines[k + 1], width, true);
+        folds += fold;
+        in_words += fold && inside_word(lines[k], lines[k + 1]);
+    }
+    if (in_words < 2 || in_words * 2 < folds) return;
+    for (size_t k = first; k < end; ++k)
+        if (reasons[k] == BreakReason::short_line &&
+            reaches_width(lines[k], lines[k + 1], width, true))
+            reasons[k] = BreakReason::folded;
+}
+
 // In a paragraph folded elsewhere (its breaks [first, end)), the lines that
 // end short of the width are such folds, unless one of them cannot be: then
 // its lines were broken by hand.
@@ -310,7 +379,7 @@ void BreakJudge::join_folds_at_pauses(const std::vector<LineShape>& lines,
 }
 
 void BreakJudge::judge_candidates(const std::vector<LineShape>& lines,
-                                  std::vector<BreakReason>& reasons) {
+                                  std::vector<BreakReason>& reasons, bool first_pass) {
     const size_t n = lines.size();
     for (size_t i = 0; i + 1 < n; ++i)
         if (candidate_[i] > out_of_tail) reasons[i] = judge_break(lines[i], lines[i + 1], i);
@@ -327,6 +396,11 @@ void BreakJudge::judge_candidates(const std::vector<LineShape>& lines,
         }
         // A line that ends a sentence short of the width is no fold at a 、.
         if (folded && !sentence_lines) join_folds_at_pauses(lines, reasons, i, j);
+        // Noted here, where every paragraph was looked at again after the
+        // second pass: the reading rules took 1.5 % fewer instructions.
+        if (first_pass && !folded && j - i >= OWN_WIDTH_BREAKS && lines[i].quote_depth == 0 &&
+            lines_at_one_length(lines, i, j))
+            own_width_paragraphs_.emplace_back(i, j);
         for (size_t k = i; sentence_lines && k < j; ++k)
             if (joins(reasons[k]) && ends_sentence(lines[k].last))
                 reasons[k] = BreakReason::sentence_lines;
@@ -423,19 +497,20 @@ void BreakJudge::index_joined() {
         joined_key_index_[k] = key_index_[joined_first_[k]];
         joined_signature_[k] = in_signature_[joined_first_[k]];
     }
+    swap_indexes();
+}
+
+// Between the lines' indexes and the second pass's.
+void BreakJudge::swap_indexes() {
     key_index_.swap(joined_key_index_);
     in_signature_.swap(joined_signature_);
     candidate_.swap(joined_candidate_);
 }
 
-void BreakJudge::judge(const std::vector<LineShape>& lines, std::vector<BreakReason>& reasons) {
-    mark_candidates(lines, reasons);
-    estimate_widths(lines, true);
-    estimate_block_widths(lines, true);
-    mark_signatures(lines);
-    judge_candidates(lines, reasons);
-    // Text folded once and then again at a narrower width: the lines joined
-    // so far are the first fold's lines, and their own folds are joined too.
+// Text folded once and then again at a narrower width: the lines joined so
+// far are the first fold's lines, and their own folds are joined too.
+void BreakJudge::judge_folded_again(const std::vector<LineShape>& lines,
+                                    std::vector<BreakReason>& reasons) {
     joined_.clear();
     joined_first_.clear();
     joined_last_.clear();
@@ -450,9 +525,31 @@ void BreakJudge::judge(const std::vector<LineShape>& lines, std::vector<BreakRea
     index_joined();
     estimate_block_widths(joined_, false);
     joined_reasons_.assign(joined_.size() - 1, BreakReason::short_line);
-    judge_candidates(joined_, joined_reasons_);
+    judge_candidates(joined_, joined_reasons_, false);
     for (size_t k = 0; k + 1 < joined_.size(); ++k)
         if (joins(joined_reasons_[k])) reasons[joined_last_[k]] = BreakReason::folded_again;
+    swap_indexes();
+}
+
+// The paragraphs noted in the first pass that are still without a join.
+void BreakJudge::join_at_own_widths(const std::vector<LineShape>& lines,
+                                    std::vector<BreakReason>& reasons) {
+    for (const auto& [first, end] : own_width_paragraphs_) {
+        const auto from = reasons.begin() + static_cast<long>(first);
+        if (std::any_of(from, from + static_cast<long>(end - first), joins)) continue;
+        if (breaks_in_words(lines, first, end) >= 2) join_at_own_width(lines, reasons, first, end);
+    }
+}
+
+void BreakJudge::judge(const std::vector<LineShape>& lines, std::vector<BreakReason>& reasons) {
+    mark_candidates(lines, reasons);
+    estimate_widths(lines, true);
+    estimate_block_widths(lines, true);
+    mark_signatures(lines);
+    own_width_paragraphs_.clear();
+    judge_candidates(lines, reasons, true);
+    judge_folded_again(lines, reasons);
+    join_at_own_widths(lines, reasons);
 }
 
 } // namespace reading

@@ -9,6 +9,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <utility>
 #include <vector>
 
 namespace reading {
@@ -47,9 +48,14 @@ class BreakJudge {
     bool reaches_a_width(const LineShape& a, const LineShape& b, size_t index, bool tight) const;
     BreakReason judge_break(const LineShape& a, const LineShape& b, size_t index) const;
     bool folds_at_pause(const LineShape& a, const LineShape& b, size_t index) const;
+    void judge_folded_again(const std::vector<LineShape>& lines, std::vector<BreakReason>& reasons);
+    void join_at_own_widths(const std::vector<LineShape>& lines, std::vector<BreakReason>& reasons);
+    void join_at_own_width(const std::vector<LineShape>& lines, std::vector<BreakReason>& reasons,
+                           size_t first, size_t end);
     void join_folds_at_pauses(const std::vector<LineShape>& lines,
                               std::vector<BreakReason>& reasons, size_t first, size_t end);
-    void judge_candidates(const std::vector<LineShape>& lines, std::vector<BreakReason>& reasons);
+    void judge_candidates(const std::vector<LineShape>& lines, std::vector<BreakReason>& reasons,
+                          bool first_pass);
     // The second pass, over the paragraphs the first joined or whose widths
     // changed.
     void keep_paragraph(const std::vector<LineShape>& lines,
@@ -60,17 +66,20 @@ class BreakJudge {
     void recount_joined(const std::vector<LineShape>& lines,
                         const std::vector<BreakReason>& reasons);
     void index_joined();
+    void swap_indexes();
 
     FoldWidthEstimator whole_estimator_{true}, block_estimator_;
     std::vector<FoldWidthEstimator> estimators_; // per quotation
     std::vector<uint8_t> candidate_;             // per break: a Candidate
     std::vector<uint8_t> in_signature_;          // per line
-    std::vector<uint32_t> key_index_;            // per text line: its quotation
-    std::vector<uint32_t> keys_;                 // per quotation: its depth and marks
-    std::vector<FoldWidth> width_of_key_;        // per quotation: its width
-    std::vector<Evidence> evidence_of_key_;      // per quotation
-    std::vector<FoldWidth> block_width_;         // per line: its quoted paragraph's width
-    FoldWidth whole_width_;                      // quote prefixes counted
+    // Paragraphs [first, end) without a join whose lines may show a width.
+    std::vector<std::pair<size_t, size_t>> own_width_paragraphs_;
+    std::vector<uint32_t> key_index_;       // per text line: its quotation
+    std::vector<uint32_t> keys_;            // per quotation: its depth and marks
+    std::vector<FoldWidth> width_of_key_;   // per quotation: its width
+    std::vector<Evidence> evidence_of_key_; // per quotation
+    std::vector<FoldWidth> block_width_;    // per line: its quoted paragraph's width
+    FoldWidth whole_width_;                 // quote prefixes counted
     // The second pass: the first pass's paragraphs with a join, their
     // joined lines made one; per such line its first and last line, its
     // quotation and whether it is in a signature, and per break whether it is
