@@ -89,12 +89,8 @@ bool LineShaper::decode(const char* line, uint32_t length) {
             constexpr uint32_t ROWS = char_flags::ROWS_END - char_flags::FIRST_ROW;
             ambiguous += row < ROWS && (char_flags::TABLE.rows[std::min(row, ROWS - 1)] &
                                         char_flags::AMBIGUOUS) != 0;
-            // Both in the symbols' row, tested only there: the reading rules
-            // took 0.8 % fewer instructions.
-            if (row < 0x100) {
-                bars += c == 0x8162;       // ｜
-                wide_colon |= c == 0x8146; // ：
-            }
+            bars += c == 0x8162;       // ｜
+            wide_colon |= c == 0x8146; // ：
         }
         if (i != before) run = 0;
         if (i == length) break;
