@@ -14,6 +14,8 @@ constexpr uint32_t LOOSE_SLACK_COLUMNS = 16;
 // A text with more lines as long as a fold than this shows its width, or
 // was broken by hand.
 constexpr uint32_t LONE_FOLD_LONG_LINES = 2;
+// A paragraph shows a width of its own with this many lines at it.
+constexpr size_t OWN_WIDTH_BREAKS = 3;
 
 bool same_quotation(const LineShape& a, const LineShape& b) {
     return a.quote_depth == b.quote_depth && a.quote_key == b.quote_key;
@@ -42,6 +44,34 @@ bool inside_word(const LineShape& a, const LineShape& b) {
     default:
         return false;
     }
+}
+
+// The quote marks of outer are the first of inner's.
+bool outer_quotation(const LineShape& outer, const LineShape& inner) {
+    if (outer.quote_depth >= inner.quote_depth) return false;
+    const uint32_t bits = BITS_PER_QUOTE_MARK * outer.quote_depth;
+    const uint32_t mask = bits >= 32 ? ~0u : (1u << bits) - 1;
+    return (inner.quote_key & mask) == outer.quote_key;
+}
+
+// rest, after the quoted line, may be the bare rest of it: less quoted, no
+// longer than a whole line, and the quoted text goes on after it or ends.
+bool is_bare_tail(const LineShape& quoted, const LineShape& rest, const LineShape* next) {
+    if (!is_text(quoted) || !is_text(rest) || !outer_quotation(rest, quoted)) return false;
+    if (rest.content[columns] > quoted.whole[columns]) return false;
+    return !next || !is_text(*next) || same_quotation(*next, quoted);
+}
+
+// A ruled line or a table row a fold cut: the rest holds only the symbols
+// the rule starts and ends with, or fewer of the row's column rules.
+bool continues_layout(const LineShape& a, const LineShape& b) {
+    if (a.ruled) {
+        const auto of_rule = [&a](uint16_t c) { return c == a.first || c == a.last; };
+        const uint16_t first = b.rule_marks[0], second = b.rule_marks[1];
+        return first != 0 && of_rule(first) && (second == 0 || of_rule(second));
+    }
+    if (b.ruled || b.list_item || b.label || b.bracketed) return false;
+    return a.table_row && b.column_rules < a.column_rules;
 }
 
 BreakReason layout_break(const LineShape& a, const LineShape& b) {
@@ -87,7 +117,7 @@ void append(LineShape& s, const LineShape& b) {
     s.last = b.last;
     s.trailing_blanks = b.trailing_blanks;
     s.longest_ascii_run = std::max(s.longest_ascii_run, b.longest_ascii_run);
-    s.ruled = s.table_row = false;
+    s.column_rules = static_cast<uint16_t>(std::min(s.column_rules + b.column_rules, UINT16_MAX));
 }
 
 void add_evidence(Evidence& evidence, const LineShape& line) {
@@ -96,8 +126,9 @@ void add_evidence(Evidence& evidence, const LineShape& line) {
     evidence.long_lines += is_fold_width(columns, length);
 }
 
-} // namespace
-
+// Whether a fold could have ended line a where it ends, the next piece being
+// the start of b, with the width given. Here, where it inlines: the reading
+// rules took 1 % fewer instructions.
 bool reaches_width(const LineShape& a, const LineShape& b, const FoldWidth& width, bool tight) {
     if (width.support == 0) return false;
     const Unit u = width.unit;
@@ -110,6 +141,52 @@ bool reaches_width(const LineShape& a, const LineShape& b, const FoldWidth& widt
     if (tight || guessed) slack = fold_tolerance(u);
     return length + b.first_unit[u] > width.width && length + slack >= width.width;
 }
+
+// Whether enough lines of [first, end) end near the longest's length, in
+// columns or characters.
+bool lines_at_one_length(const std::vector<LineShape>& lines, size_t first, size_t end) {
+    for (Unit u : {columns, characters}) {
+        uint32_t longest = 0;
+        for (size_t k = first; k < end; ++k)
+            longest = std::max(longest, lines[k].content[u]);
+        size_t at_longest = 0;
+        for (size_t k = first; k < end; ++k)
+            at_longest += lines[k].content[u] + 2 * fold_tolerance(u) > longest;
+        if (at_longest >= OWN_WIDTH_BREAKS) return true;
+    }
+    return false;
+}
+
+// The width the lines [first, end] show: the longest of those a fold may
+// end, which at most one line exceeds, in the unit most of them reach.
+// Found so, where the estimator counted the paragraph's lines, the reading
+// rules took 1 % fewer instructions.
+FoldWidth paragraph_width(const std::vector<LineShape>& lines, size_t first, size_t end) {
+    FoldWidth best;
+    for (int u = 0; u < unit_count; ++u) {
+        const Unit unit = static_cast<Unit>(u);
+        uint32_t longest = 0;
+        for (size_t k = first; k < end; ++k)
+            longest = std::max(longest, fitted_length(lines[k], unit, false));
+        if (!is_fold_width(unit, longest)) continue;
+        uint32_t support = 0;
+        for (size_t k = first; k < end; ++k)
+            support += fitted_length(lines[k], unit, false) + fold_tolerance(unit) > longest;
+        const bool last_over = fitted_length(lines[end], unit, false) > longest;
+        if (!last_over && support > best.support) best = {support, unit, longest, false};
+    }
+    return best;
+}
+
+// Breaks through a word in [first, end).
+size_t breaks_in_words(const std::vector<LineShape>& lines, size_t first, size_t end) {
+    size_t count = 0;
+    for (size_t k = first; k < end; ++k)
+        count += inside_word(lines[k], lines[k + 1]);
+    return count;
+}
+
+} // namespace
 
 uint32_t quotation_key(const LineShape& line) {
     return line.quote_key | static_cast<uint32_t>(line.quote_depth) << 30;
@@ -127,7 +204,7 @@ void BreakJudge::estimate_widths(const std::vector<LineShape>& lines, bool first
     for (size_t i = 0; i < n; ++i) {
         const LineShape& line = lines[i];
         if (!is_text(line)) continue;
-        const bool folded = i + 1 < n && candidate_[i];
+        const bool folded = i + 1 < n && counts_as_folded(i);
         whole_estimator_.add(line, folded);
         const uint32_t key = quotation_key(line);
         if (last >= keys_.size() || keys_[last] != key) {
@@ -162,7 +239,7 @@ void BreakJudge::estimate_block_widths(const std::vector<LineShape>& lines, bool
         if (j > i && lines[i].quote_depth > 0) {
             block_estimator_.clear();
             for (size_t k = i; k <= j; ++k)
-                block_estimator_.add(lines[k], k < j);
+                block_estimator_.add(lines[k], k < j && counts_as_folded(k));
             FoldWidth width = block_estimator_.estimate(first_pass);
             std::fill(block_width_.begin() + static_cast<long>(i),
                       block_width_.begin() + static_cast<long>(j) + 1, width);
@@ -188,14 +265,23 @@ void BreakJudge::mark_signatures(const std::vector<LineShape>& lines) {
     }
 }
 
+bool BreakJudge::reaches_a_width(const LineShape& a, const LineShape& b, size_t i,
+                                 bool tight) const {
+    return reaches_width(a, b, width_of_key_[key_index_[i]], tight) ||
+           reaches_width(a, b, block_width_[i], tight) ||
+           (a.quote_depth > 0 && reaches_width(a, b, whole_width_, tight));
+}
+
 BreakReason BreakJudge::judge_break(const LineShape& a, const LineShape& b, size_t i) const {
-    BreakReason layout = layout_break(a, b);
-    if (layout != BreakReason::folded) return layout;
-    const bool tight = in_signature_[i];
+    const BreakReason layout = layout_break(a, b);
+    const bool laid_out = layout != BreakReason::folded;
+    if (laid_out && !continues_layout(a, b)) return layout;
+    // A rule or a row cut only at the width itself. One call, where the
+    // rules inline it: 1 % fewer instructions.
+    const bool tight = laid_out || in_signature_[i];
+    if (reaches_a_width(a, b, i, tight)) return BreakReason::folded;
+    if (laid_out) return layout;
     const FoldWidth& group_width = width_of_key_[key_index_[i]];
-    if (reaches_width(a, b, group_width, tight) || reaches_width(a, b, block_width_[i], tight))
-        return BreakReason::folded;
-    if (a.quote_depth > 0 && reaches_width(a, b, whole_width_, tight)) return BreakReason::folded;
     const bool no_width =
         weak(group_width) && weak(block_width_[i]) && (a.quote_depth == 0 || weak(whole_width_));
     if (no_width && !tight && lone_fold(a, b, evidence_of_key_[key_index_[i]]))
@@ -217,28 +303,104 @@ void BreakJudge::mark_candidates(const std::vector<LineShape>& lines,
         else if (a.blank || b.blank)
             reasons[i] = BreakReason::blank_line;
         else if (!same_quotation(a, b))
-            reasons[i] = BreakReason::quote_change;
+            mark_quote_change(lines, i, reasons[i]);
         else
-            candidate_[i] = 1;
+            candidate_[i] = same_quote;
     }
 }
 
+// A mail program that folds a quoted line without repeating its quote marks
+// leaves the rest of the line bare: "> ...", "rest", "> ...". The break into
+// the rest is judged as a fold of the quoted line; the break after it once
+// the rest is joined back.
+void BreakJudge::mark_quote_change(const std::vector<LineShape>& lines, size_t i,
+                                   BreakReason& reason) {
+    reason = BreakReason::quote_change;
+    const LineShape &a = lines[i], &b = lines[i + 1];
+    const LineShape* next = i + 2 < lines.size() ? &lines[i + 2] : nullptr;
+    if (i > 0 && candidate_[i - 1] == into_tail && same_quotation(lines[i - 1], b))
+        candidate_[i] = out_of_tail;
+    else if (is_bare_tail(a, b, next))
+        candidate_[i] = into_tail;
+}
+
+// Some mail programs fold after the last 、 before the width: a line that
+// ends so a little short of a width, where the next line's first clause
+// would not have fitted.
+bool BreakJudge::folds_at_pause(const LineShape& a, const LineShape& b, size_t i) const {
+    if (!ends_clause(a.last)) return false;
+    const FoldWidth* widths[] = {&width_of_key_[key_index_[i]], &block_width_[i],
+                                 a.quote_depth > 0 ? &whole_width_ : nullptr};
+    for (const FoldWidth* width : widths) {
+        if (!width || weak(*width)) continue;
+        const Unit u = width->unit;
+        const uint32_t length = width->whole_line ? a.whole[u] : a.content[u];
+        const uint32_t slack = u == characters ? LOOSE_SLACK_COLUMNS / 2 : LOOSE_SLACK_COLUMNS;
+        if (length <= width->width && length + slack >= width->width &&
+            length + b.first_clause[u] > width->width)
+            return true;
+    }
+    return false;
+}
+
+// A paragraph of a text without quote marks may still come from another
+// mail program, as a forwarded message does: when no line reaches the text's
+// width, its lines may show their own, at which they join.
+void BreakJudge::join_at_own_width(const std::vector<LineShape>& lines,
+                                   std::vector<BreakReason>& reasons, size_t first, size_t end) {
+    const FoldWidth width = paragraph_width(lines, first, end);
+    if (width.support < OWN_WIDTH_BREAKS) return;
+    // Lines broken by hand at the same length, or a table's rows, end where a
+    // phrase or a cell does; folds cut words, at least half of them.
+    size_t folds = 0, in_words = 0;
+    for (size_t k = first; k < end; ++k) {
+        const bool fold = reasons[k] == BreakReason::short_line &&
+                          reaches_width(lines[k], lines[k + 1], width, true);
+        folds += fold;
+        in_words += fold && inside_word(lines[k], lines[k + 1]);
+    }
+    if (in_words < 2 || in_words * 2 < folds) return;
+    for (size_t k = first; k < end; ++k)
+        if (reasons[k] == BreakReason::short_line &&
+            reaches_width(lines[k], lines[k + 1], width, true))
+            reasons[k] = BreakReason::folded;
+}
+
+// In a paragraph folded elsewhere (its breaks [first, end)), the lines that
+// end short of the width are such folds, unless one of them cannot be: then
+// its lines were broken by hand.
+void BreakJudge::join_folds_at_pauses(const std::vector<LineShape>& lines,
+                                      std::vector<BreakReason>& reasons, size_t first, size_t end) {
+    for (size_t k = first; k < end; ++k)
+        if (reasons[k] == BreakReason::short_line && !folds_at_pause(lines[k], lines[k + 1], k))
+            return;
+    for (size_t k = first; k < end; ++k)
+        if (reasons[k] == BreakReason::short_line) reasons[k] = BreakReason::folded;
+}
+
 void BreakJudge::judge_candidates(const std::vector<LineShape>& lines,
-                                  std::vector<BreakReason>& reasons) {
+                                  std::vector<BreakReason>& reasons, bool first_pass) {
     const size_t n = lines.size();
     for (size_t i = 0; i + 1 < n; ++i)
-        if (candidate_[i]) reasons[i] = judge_break(lines[i], lines[i + 1], i);
+        if (candidate_[i] > out_of_tail) reasons[i] = judge_break(lines[i], lines[i + 1], i);
     // A paragraph with a line that ends a sentence short of the width is
     // written a sentence a line: its sentence ends at the width stay too.
     for (size_t i = 0; i + 1 < n;) {
         size_t j = i;
-        bool sentence_lines = false;
-        while (j + 1 < n && candidate_[j]) {
+        bool folded = false, sentence_lines = false;
+        for (; j + 1 < n && candidate_[j]; ++j) {
+            folded |= joins(reasons[j]);
             bool short_of_width =
                 reasons[j] == BreakReason::short_line || reasons[j] == BreakReason::signature_block;
             if (short_of_width && ends_sentence(lines[j].last)) sentence_lines = true;
-            ++j;
         }
+        // A line that ends a sentence short of the width is no fold at a 、.
+        if (folded && !sentence_lines) join_folds_at_pauses(lines, reasons, i, j);
+        // Noted here, where every paragraph was looked at again after the
+        // second pass: the reading rules took 1.5 % fewer instructions.
+        if (first_pass && !folded && j - i >= OWN_WIDTH_BREAKS && lines[i].quote_depth == 0 &&
+            lines_at_one_length(lines, i, j))
+            own_width_paragraphs_.emplace_back(i, j);
         for (size_t k = i; sentence_lines && k < j; ++k)
             if (joins(reasons[k]) && ends_sentence(lines[k].last))
                 reasons[k] = BreakReason::sentence_lines;
@@ -262,7 +424,7 @@ void BreakJudge::keep_paragraph(const std::vector<LineShape>& lines,
             joined_.push_back(lines[k]);
             joined_first_.push_back(k);
             joined_last_.push_back(k);
-            joined_candidate_.push_back(1);
+            joined_candidate_.push_back(same_quote);
         }
     }
     joined_candidate_.back() = 0; // no candidate break into the next paragraph kept
@@ -313,11 +475,11 @@ void BreakJudge::recount_joined(const std::vector<LineShape>& lines,
         const uint32_t key = key_index_[first];
         if (first == last) continue;
         for (size_t m = first; m <= last; ++m) {
-            whole_estimator_.remove(lines[m], candidate_[m]);
-            estimators_[key].remove(lines[m], candidate_[m]);
+            whole_estimator_.remove(lines[m], counts_as_folded(m));
+            estimators_[key].remove(lines[m], counts_as_folded(m));
         }
-        whole_estimator_.add(joined_[k], candidate_[last]);
-        estimators_[key].add(joined_[k], candidate_[last]);
+        whole_estimator_.add(joined_[k], counts_as_folded(last));
+        estimators_[key].add(joined_[k], counts_as_folded(last));
         add_evidence(evidence_of_key_[key], joined_[k]);
     }
     whole_width_ = whole_estimator_.estimate(false);
@@ -335,19 +497,20 @@ void BreakJudge::index_joined() {
         joined_key_index_[k] = key_index_[joined_first_[k]];
         joined_signature_[k] = in_signature_[joined_first_[k]];
     }
+    swap_indexes();
+}
+
+// Between the lines' indexes and the second pass's.
+void BreakJudge::swap_indexes() {
     key_index_.swap(joined_key_index_);
     in_signature_.swap(joined_signature_);
     candidate_.swap(joined_candidate_);
 }
 
-void BreakJudge::judge(const std::vector<LineShape>& lines, std::vector<BreakReason>& reasons) {
-    mark_candidates(lines, reasons);
-    estimate_widths(lines, true);
-    estimate_block_widths(lines, true);
-    mark_signatures(lines);
-    judge_candidates(lines, reasons);
-    // Text folded once and then again at a narrower width: the lines joined
-    // so far are the first fold's lines, and their own folds are joined too.
+// Text folded once and then again at a narrower width: the lines joined so
+// far are the first fold's lines, and their own folds are joined too.
+void BreakJudge::judge_folded_again(const std::vector<LineShape>& lines,
+                                    std::vector<BreakReason>& reasons) {
     joined_.clear();
     joined_first_.clear();
     joined_last_.clear();
@@ -362,9 +525,31 @@ void BreakJudge::judge(const std::vector<LineShape>& lines, std::vector<BreakRea
     index_joined();
     estimate_block_widths(joined_, false);
     joined_reasons_.assign(joined_.size() - 1, BreakReason::short_line);
-    judge_candidates(joined_, joined_reasons_);
+    judge_candidates(joined_, joined_reasons_, false);
     for (size_t k = 0; k + 1 < joined_.size(); ++k)
         if (joins(joined_reasons_[k])) reasons[joined_last_[k]] = BreakReason::folded_again;
+    swap_indexes();
+}
+
+// The paragraphs noted in the first pass that are still without a join.
+void BreakJudge::join_at_own_widths(const std::vector<LineShape>& lines,
+                                    std::vector<BreakReason>& reasons) {
+    for (const auto& [first, end] : own_width_paragraphs_) {
+        const auto from = reasons.begin() + static_cast<long>(first);
+        if (std::any_of(from, from + static_cast<long>(end - first), joins)) continue;
+        if (breaks_in_words(lines, first, end) >= 2) join_at_own_width(lines, reasons, first, end);
+    }
+}
+
+void BreakJudge::judge(const std::vector<LineShape>& lines, std::vector<BreakReason>& reasons) {
+    mark_candidates(lines, reasons);
+    estimate_widths(lines, true);
+    estimate_block_widths(lines, true);
+    mark_signatures(lines);
+    own_width_paragraphs_.clear();
+    judge_candidates(lines, reasons, true);
+    judge_folded_again(lines, reasons);
+    join_at_own_widths(lines, reasons);
 }
 
 } // namespace reading

@@ -9,6 +9,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <utility>
 #include <vector>
 
 namespace reading {
@@ -17,6 +18,16 @@ namespace reading {
 struct Evidence {
     uint32_t longest = 0;    // the longest line, in columns, hanging 、。 not counted
     uint32_t long_lines = 0; // lines as long as the narrowest fold
+};
+
+// Which breaks the rules judge, and how.
+// The breaks judged now come last: one test tells them, where two took the
+// reading rules 0.3 % more instructions.
+enum Candidate : uint8_t {
+    not_judged,  // a layout or the quotation changes
+    out_of_tail, // a bare rest (below), then the quoted text goes on: judged once joined
+    same_quote,  // both lines text of one quotation
+    into_tail,   // a quoted line, then the bare rest of it that a fold left unquoted
 };
 
 class BreakJudge {
@@ -28,9 +39,23 @@ class BreakJudge {
     void mark_candidates(const std::vector<LineShape>& lines, std::vector<BreakReason>& reasons);
     void estimate_widths(const std::vector<LineShape>& lines, bool first_pass);
     void estimate_block_widths(const std::vector<LineShape>& lines, bool first_pass);
+    void mark_quote_change(const std::vector<LineShape>& lines, size_t index, BreakReason& reason);
+    // Whether line i counts as folded when the widths are estimated.
+    bool counts_as_folded(size_t i) const {
+        return candidate_[i] == same_quote || candidate_[i] == into_tail;
+    }
     void mark_signatures(const std::vector<LineShape>& lines);
+    bool reaches_a_width(const LineShape& a, const LineShape& b, size_t index, bool tight) const;
     BreakReason judge_break(const LineShape& a, const LineShape& b, size_t index) const;
-    void judge_candidates(const std::vector<LineShape>& lines, std::vector<BreakReason>& reasons);
+    bool folds_at_pause(const LineShape& a, const LineShape& b, size_t index) const;
+    void judge_folded_again(const std::vector<LineShape>& lines, std::vector<BreakReason>& reasons);
+    void join_at_own_widths(const std::vector<LineShape>& lines, std::vector<BreakReason>& reasons);
+    void join_at_own_width(const std::vector<LineShape>& lines, std::vector<BreakReason>& reasons,
+                           size_t first, size_t end);
+    void join_folds_at_pauses(const std::vector<LineShape>& lines,
+                              std::vector<BreakReason>& reasons, size_t first, size_t end);
+    void judge_candidates(const std::vector<LineShape>& lines, std::vector<BreakReason>& reasons,
+                          bool first_pass);
     // The second pass, over the paragraphs the first joined or whose widths
     // changed.
     void keep_paragraph(const std::vector<LineShape>& lines,
@@ -41,17 +66,20 @@ class BreakJudge {
     void recount_joined(const std::vector<LineShape>& lines,
                         const std::vector<BreakReason>& reasons);
     void index_joined();
+    void swap_indexes();
 
     FoldWidthEstimator whole_estimator_{true}, block_estimator_;
     std::vector<FoldWidthEstimator> estimators_; // per quotation
-    std::vector<uint8_t> candidate_;             // per break: both lines text of one quotation
+    std::vector<uint8_t> candidate_;             // per break: a Candidate
     std::vector<uint8_t> in_signature_;          // per line
-    std::vector<uint32_t> key_index_;            // per text line: its quotation
-    std::vector<uint32_t> keys_;                 // per quotation: its depth and marks
-    std::vector<FoldWidth> width_of_key_;        // per quotation: its width
-    std::vector<Evidence> evidence_of_key_;      // per quotation
-    std::vector<FoldWidth> block_width_;         // per line: its quoted paragraph's width
-    FoldWidth whole_width_;                      // quote prefixes counted
+    // Paragraphs [first, end) without a join whose lines may show a width.
+    std::vector<std::pair<size_t, size_t>> own_width_paragraphs_;
+    std::vector<uint32_t> key_index_;       // per text line: its quotation
+    std::vector<uint32_t> keys_;            // per quotation: its depth and marks
+    std::vector<FoldWidth> width_of_key_;   // per quotation: its width
+    std::vector<Evidence> evidence_of_key_; // per quotation
+    std::vector<FoldWidth> block_width_;    // per line: its quoted paragraph's width
+    FoldWidth whole_width_;                 // quote prefixes counted
     // The second pass: the first pass's paragraphs with a join, their
     // joined lines made one; per such line its first and last line, its
     // quotation and whether it is in a signature, and per break whether it is
@@ -66,10 +94,6 @@ class BreakJudge {
     FoldWidth first_whole_width_;
     std::vector<Evidence> first_evidence_of_key_;
 };
-
-// Whether a fold could have ended line a where it ends, the next piece being
-// the start of b, with the width given.
-bool reaches_width(const LineShape& a, const LineShape& b, const FoldWidth& width, bool tight);
 
 } // namespace reading
 

@@ -91,10 +91,13 @@ struct Table {
     uint8_t rows[ROWS_END - FIRST_ROW];
 };
 extern const Table TABLE;
+inline uint8_t of(uint16_t c) {
+    if (c < 0x100) return TABLE.single[c];
+    if (c < FIRST_ROW || c >= ROWS_END) return 0;
+    return TABLE.rows[c - FIRST_ROW];
+}
 inline bool has(uint16_t c, uint8_t flag) {
-    if (c < 0x100) return TABLE.single[c] & flag;
-    if (c < FIRST_ROW || c >= ROWS_END) return false;
-    return TABLE.rows[c - FIRST_ROW] & flag;
+    return (of(c) & flag) != 0;
 }
 } // namespace char_flags
 
@@ -134,6 +137,11 @@ inline bool cannot_end_line(uint16_t c) {
 // 、。，． may hang past the width
 inline bool may_hang(uint16_t c) {
     return char_flags::has(c, char_flags::HANG);
+}
+// 、，: a clause ends, the sentence goes on
+inline bool ends_clause(uint16_t c) {
+    using namespace char_flags;
+    return is_double(c) && (of(c) & (HANG | SENTENCE_END)) == HANG;
 }
 // 。！？ ! ?
 inline bool ends_sentence(uint16_t c) {

@@ -13,8 +13,7 @@ namespace {
 // ("YT>").
 constexpr uint32_t SPACES_BEFORE_MARK = 2;
 constexpr uint32_t LONGEST_INITIALS = 3;
-constexpr uint32_t BITS_PER_MARK = 3;
-constexpr uint32_t DEEPEST_KEY = 32 / BITS_PER_MARK;
+constexpr uint32_t DEEPEST_KEY = 32 / BITS_PER_QUOTE_MARK;
 // A ruled line: at least this many symbols, one or two of them making up
 // nine tenths of the line.
 constexpr uint32_t SHORTEST_RULE = 5;
@@ -147,7 +146,8 @@ void LineShaper::find_quote(LineShape& s) {
             mark = mark_id('>');
             j = k + 1;
         }
-        if (s.quote_depth < DEEPEST_KEY) s.quote_key |= mark << (BITS_PER_MARK * s.quote_depth);
+        if (s.quote_depth < DEEPEST_KEY)
+            s.quote_key |= mark << (BITS_PER_QUOTE_MARK * s.quote_depth);
         ++s.quote_depth;
         if (j < n && c[j] == ' ') ++j;
         i = j;
@@ -180,6 +180,17 @@ bool LineShaper::is_ruled(uint32_t from, uint32_t end) {
         if (symbols == chars) return true;
     }
     return top_two_are_symbols(from, end);
+}
+
+void LineShaper::find_rule_marks(uint32_t from, uint32_t end, LineShape& s) const {
+    std::array<uint16_t, 2> marks{};
+    for (uint32_t k = from; k < end; ++k) {
+        const uint16_t c = codes_[k];
+        if (c == marks[0] || c == marks[1] || is_blank(c)) continue;
+        if (marks[1] != 0 || !is_rule_symbol(c)) return;
+        marks[marks[0] != 0] = c;
+    }
+    s.rule_marks = marks;
 }
 
 // The two most frequent non-blank characters, both symbols.
@@ -230,6 +241,7 @@ void LineShaper::measure_sums(LineShape& s, uint32_t content, uint32_t body, uin
     for (uint32_t k = 0; k < content; ++k)
         bars -= is_bar(c[k]);
     s.table_row = bars >= 2;
+    s.column_rules = static_cast<uint16_t>(std::min<uint32_t>(bars, UINT16_MAX));
     s.longest_ascii_run = sums_.longest_ascii_run;
     if (content == 0) return;
     // The quote prefix may hold the longest run ("YT>").
@@ -248,7 +260,7 @@ void LineShaper::measure_tabs(LineShape& s, uint32_t content, uint32_t body, uin
     const uint16_t* c = codes_.data();
     const uint32_t n = chars_;
     uint32_t column = 0, narrow = 0, bytes_ = 0, bars = 0, run = 0;
-    bool inner_tab = false;
+    uint32_t tab_runs = 0;
     for (uint32_t k = content; k < n; ++k) {
         if (k == end) s.content = {column, narrow, bytes_, k - content};
         const uint16_t ch = c[k];
@@ -256,7 +268,7 @@ void LineShaper::measure_tabs(LineShape& s, uint32_t content, uint32_t body, uin
             column = (column / 8 + 1) * 8;
             narrow = (narrow / 8 + 1) * 8;
             bytes_ += 1;
-            inner_tab |= k > body && k + 1 < end;
+            tab_runs += k > body && k + 1 < end && c[k - 1] != TAB;
             run = 0;
         } else if (is_double(ch)) {
             column += 2;
@@ -275,7 +287,16 @@ void LineShaper::measure_tabs(LineShape& s, uint32_t content, uint32_t body, uin
     s.content_untrimmed = {column, narrow, bytes_, n - content};
     if (end == n) s.content = s.content_untrimmed;
     s.whole = measure(c, 0, end); // a tab in the content stops at other columns
-    s.table_row = bars >= 2 || inner_tab;
+    s.table_row = bars >= 2 || tab_runs > 0;
+    s.column_rules = static_cast<uint16_t>(std::min<uint32_t>(bars + tab_runs, UINT16_MAX));
+}
+
+void LineShaper::measure_first_clause(LineShape& s, uint32_t body, uint32_t end) {
+    const uint16_t* c = codes_.data();
+    uint32_t pause = body;
+    while (pause < end && !(is_double(c[pause]) && may_hang(c[pause])))
+        ++pause;
+    s.first_clause = measure(c, body, pause < end ? pause + 1 : end);
 }
 
 void LineShaper::measure_line(LineShape& s, uint32_t content, uint32_t body, uint32_t end) {
@@ -286,18 +307,25 @@ void LineShaper::measure_line(LineShape& s, uint32_t content, uint32_t body, uin
     else
         measure_sums(s, content, body, end);
     s.first_unit = measure(c, body, body + first_unit_end(c + body, end - body));
+    // Only where the rules ask: measured after every line, the clause took
+    // the reading rules 5 % more instructions.
+    if (after_clause_) measure_first_clause(s, body, end);
     s.list_item = starts_list_item(c + content, n - content);
     // Only a line with a colon may start with a label: the reading rules took
     // 3.6 % fewer instructions.
     s.label = sums_.colons && starts_label(c + body, end - body);
     s.bracketed = is_bracket_group(c + body, end - body);
-    s.ruled = is_rule_symbol(c[body]) && is_ruled(content, n);
+    if (is_rule_symbol(c[body])) {
+        s.ruled = is_ruled(content, n);
+        if (after_rule_) find_rule_marks(body, end, s);
+    }
 }
 
 void LineShaper::shape(const char* line, uint32_t length, LineShape& s) {
     s = LineShape{};
     if (!decode(line, length)) {
         s.broken = true;
+        after_clause_ = after_rule_ = false;
         return;
     }
     const uint32_t n = chars_;
@@ -310,6 +338,7 @@ void LineShaper::shape(const char* line, uint32_t length, LineShape& s) {
     if (body == n) {
         s.blank = true;
         s.content_offset = s.body_offset = bytes_of(0, content);
+        after_clause_ = after_rule_ = false;
         return;
     }
     uint32_t end = n;
@@ -321,6 +350,8 @@ void LineShaper::shape(const char* line, uint32_t length, LineShape& s) {
     s.body_offset = s.content_offset + bytes_of(content, body);
     s.trailing_blanks = bytes_of(end, n);
     measure_line(s, content, body, end);
+    after_clause_ = ends_clause(s.last);
+    after_rule_ = s.ruled;
     s.signature_separator = (length == 3 && line[0] == '-' && line[1] == '-' && line[2] == ' ') ||
                             (length == 2 && line[0] == '-' && line[1] == '-');
 }

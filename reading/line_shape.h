@@ -22,11 +22,15 @@ enum Unit : uint8_t {
 
 using Lengths = std::array<uint32_t, unit_count>;
 
+// A line's quote marks are kept in a key, this many bits a mark.
+constexpr uint32_t BITS_PER_QUOTE_MARK = 3;
+
 struct LineShape {
     bool broken = false;   // holds bytes that are no CP932 character
     bool controls = false; // holds terminal codes: ESC, BEL, …
     bool blank = false;    // nothing but blanks after the quote marks
-    // Quote marks: how many, and which in which order (3 bits each).
+    // Quote marks: how many, and which in which order, the outermost in the
+    // lowest bits.
     uint8_t quote_depth = 0;
     uint32_t quote_key = 0;
     uint32_t content_offset = 0;  // bytes of the quote prefix
@@ -37,16 +41,25 @@ struct LineShape {
     Lengths content{};            // the same after the quote prefix
     Lengths content_untrimmed{};
     Lengths first_unit{}; // the body's first piece a fold cannot split
+    // The body up to its first 、。，． or the whole body: measured only after
+    // a line that ends a clause.
+    Lengths first_clause{};
     uint32_t longest_ascii_run = 0;
-    bool list_item = false;           // starts with a list marker or item number
-    bool ruled = false;               // a line drawn with one or two symbols
-    bool table_row = false;           // columns split by tabs or bars
+    bool list_item = false;    // starts with a list marker or item number
+    bool ruled = false;        // a line drawn with one or two symbols
+    bool table_row = false;    // columns split by tabs or bars
+    uint16_t column_rules = 0; // bars, and runs of tabs inside the text
+    // A line of nothing but one or two rule symbols: they, else 0; found only
+    // in the line after a ruled line.
+    std::array<uint16_t, 2> rule_marks{};
     bool label = false;               // starts with a short key and a colon
     bool bracketed = false;           // one bracket group
     bool signature_separator = false; // "-- " or "--"
 };
 
-// Makes shapes; keeps its scratch space from line to line.
+// Makes shapes; keeps its scratch space from line to line. Lines are shaped
+// in their order: what the rules ask of a line only after certain lines is
+// measured only there.
 class LineShaper {
   public:
     void shape(const char* line, uint32_t length, LineShape& s);
@@ -57,8 +70,10 @@ class LineShaper {
     void measure_line(LineShape& s, uint32_t content, uint32_t body, uint32_t end);
     void measure_sums(LineShape& s, uint32_t content, uint32_t body, uint32_t end);
     void measure_tabs(LineShape& s, uint32_t content, uint32_t body, uint32_t end);
+    void measure_first_clause(LineShape& s, uint32_t body, uint32_t end);
     uint32_t bytes_of(uint32_t from, uint32_t to) const; // of the characters [from, to)
     bool is_ruled(uint32_t from, uint32_t end);
+    void find_rule_marks(uint32_t from, uint32_t end, LineShape& s) const;
     bool top_two_are_symbols(uint32_t from, uint32_t end);
 
     std::vector<uint16_t> codes_; // the characters, chars_ of them
@@ -70,6 +85,7 @@ class LineShaper {
         bool tabs, controls, colons; // colons: ":" or "："
     } sums_{};
     std::vector<std::pair<uint16_t, uint32_t>> counts_; // is_ruled's scratch
+    bool after_clause_ = false, after_rule_ = false;    // what the line before ended or was
 };
 
 // The lengths of codes [from, end) starting at column start_column.

@@ -3,9 +3,13 @@
 # the thresholds. Usage: score_reading.sh PYTHON CORPUS_DIR SET PROGRAM
 # Exit 77 (skipped) when the corpus is not there.
 python=$1 corpus=$2 set=$3 program=$4
-# The least F1, and the most hard breaks joined, per thousand hard breaks.
-min_f1=0.845
-max_hard_per_mille=7
+# The least F1, and the most hard breaks joined, per thousand hard breaks:
+# just under what the rules reach on each set.
+case $set in
+labelled) min_f1=0.94 max_hard_per_mille=3.0 ;;
+labelled-b) min_f1=0.89 max_hard_per_mille=7 ;;
+*) min_f1=0.845 max_hard_per_mille=7 ;;
+esac
 if [ ! -f "$corpus/score.py" ] || [ ! -d "$corpus/$set" ]; then
     echo "skipped: no labelled mail at $corpus/$set (set ZEMRAK_LABELLED_CORPUS)"
     exit 77
