@@ -146,8 +146,10 @@ step_wasm() {
   # em++ runs its tools under Node, which finds Debian's acorn there.
   export NODE_PATH=/usr/share/nodejs
   if ! {
-    { [ -x "$filter" ] || { cmake -S "$root" -B "$build_root/native" &&
-      cmake --build "$build_root/native" -j"$jobs" --target zemrak-unfold; }; } &&
+    # The filter the module is held to, brought up to date: a stale one
+    # would differ from a module built from newer sources.
+    { [ -f "$build_root/native/CMakeCache.txt" ] || cmake -S "$root" -B "$build_root/native"; } &&
+      cmake --build "$build_root/native" -j"$jobs" --target zemrak-unfold &&
       emcmake cmake -S "$root" -B "$dir" && cmake --build "$dir" -j"$jobs"
   } >"$log" 2>&1; then
     tail -n 60 "$log"
