@@ -11,7 +11,6 @@
 #include <cstdlib>
 #include <cstring>
 #include <new>
-#include <optional>
 #include <vector>
 
 namespace {
@@ -118,10 +117,10 @@ int32_t status_of(const UnfoldResult& result) {
     return ZEMRAK_TEXT_ERROR_MEMORY;
 }
 
-int32_t run(const char* text, size_t length, const UnfoldSettings& settings, ByteSink& sink) {
+UnfoldResult run(const char* text, size_t length, const UnfoldSettings& settings, ByteSink& sink) {
     OutputStream out(sink);
     LineReader reader(text, length);
-    return status_of(unfold(reader, out, settings));
+    return unfold(reader, out, settings);
 }
 
 // Every line end followed by more text, as a kept break that was not
@@ -158,40 +157,37 @@ class BreakCollector : public BreakListener {
         zemrak_text_break& record = breaks_[next_++];
         record.reason = event.reason;
         if (!event.join) return;
-        const uint64_t line_end = record.cut_start, next_line = record.cut_end;
         record.join = 1;
         record.mark = static_cast<int32_t>(event.mark);
         record.cut_start = cut_start;
         record.cut_end = static_cast<uint64_t>(event.cut_end - text_);
-        keep_unseen(record, line_end, next_line);
     }
-    // The encoding the text is read in (not auto_detect).
-    void read_as(Encoding encoding) { decoder_.emplace(encoding, forms_); }
 
   private:
-    // Characters the rules do not see (a byte order mark) among the blanks a
-    // join cuts are written by the joined text as well: the cut goes between
-    // them, so that an edit in place loses none.
-    void keep_unseen(zemrak_text_break& record, uint64_t line_end, uint64_t next_line) {
-        const char* before = text_ + record.cut_start;
-        const auto before_length = static_cast<uint32_t>(line_end - record.cut_start);
-        uint64_t kept_to = record.cut_start;
-        for (LineDecoder::Span unseen = decoder_->next_unseen(before, 0, before_length);
-             unseen.length > 0;
-             unseen = decoder_->next_unseen(before, unseen.offset + unseen.length, before_length))
-            kept_to = record.cut_start + unseen.offset + unseen.length;
-        record.cut_start = kept_to;
-        const auto after_length = static_cast<uint32_t>(record.cut_end - next_line);
-        const LineDecoder::Span unseen = decoder_->next_unseen(text_ + next_line, 0, after_length);
-        if (unseen.length > 0) record.cut_end = next_line + unseen.offset;
-    }
-
     const char* text_;
     std::vector<zemrak_text_break>& breaks_;
     size_t next_ = 0;
-    Cp932Forms forms_;
-    std::optional<LineDecoder> decoder_;
 };
+
+// Characters the rules do not see (a byte order mark) among the blanks a
+// join cuts are written by the joined text as well: the cut goes around
+// them, so that an edit in place loses none. decoder reads the text's
+// encoding.
+void keep_unseen(const char* text, const LineDecoder& decoder, zemrak_text_break& record) {
+    const char* cut = text + record.cut_start;
+    const auto cut_length = static_cast<uint32_t>(record.cut_end - record.cut_start);
+    const auto line_feed =
+        static_cast<uint32_t>(static_cast<const char*>(std::memchr(cut, '\n', cut_length)) - cut);
+    const uint32_t line_end =
+        line_feed > 0 && cut[line_feed - 1] == '\r' ? line_feed - 1 : line_feed;
+    uint32_t start = 0;
+    for (LineDecoder::Span unseen = decoder.next_unseen(cut, 0, line_end); unseen.length > 0;
+         unseen = decoder.next_unseen(cut, unseen.offset + unseen.length, line_end))
+        start = unseen.offset + unseen.length;
+    const LineDecoder::Span after = decoder.next_unseen(cut, line_feed + 1, cut_length);
+    if (after.length > 0) record.cut_end = record.cut_start + after.offset;
+    record.cut_start += start;
+}
 
 // Runs body(settings) with the options made settings; memory running out
 // on the way is an error code, never an exception through the interface.
@@ -227,7 +223,7 @@ int32_t zemrak_text_unfold(const char* text, size_t length, const zemrak_text_op
     if ((!text && length > 0) || !output || !output_length) return ZEMRAK_TEXT_ERROR_ARGUMENT;
     return with_settings(options, [&](const UnfoldSettings& settings) {
         MallocSink sink;
-        const int32_t status = run(text, length, settings, sink);
+        const int32_t status = status_of(run(text, length, settings, sink));
         if (status != ZEMRAK_TEXT_OK) return status;
         *output = sink.release(*output_length);
         return *output ? ZEMRAK_TEXT_OK : ZEMRAK_TEXT_ERROR_MEMORY;
@@ -241,7 +237,7 @@ int32_t zemrak_text_unfold_into(const char* text, size_t length, const zemrak_te
         return ZEMRAK_TEXT_ERROR_ARGUMENT;
     return with_settings(options, [&](const UnfoldSettings& settings) {
         BufferSink sink(buffer, capacity);
-        const int32_t status = run(text, length, settings, sink);
+        const int32_t status = status_of(run(text, length, settings, sink));
         *output_length = sink.size();
         if (status != ZEMRAK_TEXT_OK) return status;
         return sink.size() > capacity ? ZEMRAK_TEXT_ERROR_SPACE : ZEMRAK_TEXT_OK;
@@ -258,12 +254,14 @@ int32_t zemrak_text_breaks(const char* text, size_t length, const zemrak_text_op
         std::vector<zemrak_text_break> found = unjudged_breaks(text, length);
         BreakCollector collector(text, found);
         settings.listener = &collector;
-        collector.read_as(settings.encoding != Encoding::auto_detect
-                              ? settings.encoding
-                              : detect_encoding(text, std::min(length, DETECTION_PREFIX)));
         DiscardSink sink;
-        const int32_t status = run(text, length, settings, sink);
+        const UnfoldResult result = run(text, length, settings, sink);
+        const int32_t status = status_of(result);
         if (status != ZEMRAK_TEXT_OK || found.empty()) return status;
+        Cp932Forms forms;
+        const LineDecoder decoder(result.encoding, forms);
+        for (zemrak_text_break& record : found)
+            if (record.join) keep_unseen(text, decoder, record);
         const size_t bytes = found.size() * sizeof(zemrak_text_break);
         *breaks = static_cast<zemrak_text_break*>(std::malloc(bytes));
         if (!*breaks) return ZEMRAK_TEXT_ERROR_MEMORY;
