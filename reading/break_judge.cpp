@@ -16,6 +16,9 @@ constexpr uint32_t LOOSE_SLACK_COLUMNS = 16;
 constexpr uint32_t LONE_FOLD_LONG_LINES = 2;
 // A paragraph shows a width of its own with this many lines at it.
 constexpr size_t OWN_WIDTH_BREAKS = 3;
+// A quotation refolded by the replier shows its sender's width in this many
+// of its lines made whole again.
+constexpr uint32_t REFOLDED_LINES = 3;
 
 bool same_quotation(const LineShape& a, const LineShape& b) {
     return a.quote_depth == b.quote_depth && a.quote_key == b.quote_key;
@@ -184,6 +187,26 @@ size_t breaks_in_words(const std::vector<LineShape>& lines, size_t first, size_t
     for (size_t k = first; k < end; ++k)
         count += inside_word(lines[k], lines[k + 1]);
     return count;
+}
+
+// The width most of the lengths show, the lengths of a quotation's lines
+// that a refold cut in two: the length with the most lengths at it or up to
+// the tolerance below, in the unit where they gather most.
+FoldWidth refolded_width(const std::vector<Lengths>& lengths) {
+    FoldWidth best;
+    for (int u = 0; u < unit_count; ++u) {
+        const Unit unit = static_cast<Unit>(u);
+        for (const Lengths& candidate : lengths) {
+            const uint32_t width = candidate[u];
+            if (!is_fold_width(unit, width)) continue;
+            uint32_t support = 0;
+            for (const Lengths& other : lengths)
+                support += other[u] <= width && other[u] + fold_tolerance(unit) > width;
+            if (support > best.support || (support == best.support && width > best.width))
+                best = {support, unit, width, false};
+        }
+    }
+    return best;
 }
 
 } // namespace
@@ -541,6 +564,48 @@ void BreakJudge::join_at_own_widths(const std::vector<LineShape>& lines,
     }
 }
 
+// Whether line i, joined to the quoted line before it, may be the rest a
+// refold left: the quoted text goes on after it, kept apart.
+bool BreakJudge::is_rest(const std::vector<LineShape>& lines,
+                         const std::vector<BreakReason>& reasons, size_t i) const {
+    if (!joins(reasons[i - 1]) || joins(reasons[i]) || lines[i - 1].quote_depth == 0) return false;
+    if (candidate_[i - 1] == into_tail) return candidate_[i] == out_of_tail;
+    return candidate_[i - 1] == same_quote && candidate_[i] == same_quote &&
+           reasons[i] == BreakReason::short_line;
+}
+
+// A reply's mail program that folds the quoted lines again, repeating the
+// marks, cuts each line longer than its width in two: "> ...at the width",
+// "> rest". The sender's own folds then follow a rest, where the first
+// passes see only a short line. A line joined to the one before and kept
+// from the next may be such a rest: when enough of these pairs, made whole,
+// end at one length, that is the sender's width, and a pair that reaches it
+// joins the next line.
+void BreakJudge::join_refolded_rests(const std::vector<LineShape>& lines,
+                                     std::vector<BreakReason>& reasons) {
+    rests_.clear();
+    for (size_t i = 1; i + 1 < lines.size(); ++i) {
+        if (!is_rest(lines, reasons, i)) continue;
+        LineShape whole = lines[i - 1];
+        append(whole, lines[i]);
+        rests_.push_back({i, key_index_[i - 1], whole});
+    }
+    for (size_t k = 0; k < keys_.size(); ++k) {
+        rest_lengths_.clear();
+        for (const Rest& rest : rests_)
+            if (rest.key == k) rest_lengths_.push_back(rest.whole.content);
+        const FoldWidth width = refolded_width(rest_lengths_);
+        if (width.support < REFOLDED_LINES) continue;
+        for (const Rest& rest : rests_) {
+            const LineShape& next = lines[rest.index + 1];
+            if (rest.key != k || ends_sentence(rest.whole.last)) continue;
+            if (rest.whole.content[width.unit] > width.width) continue;
+            if (reaches_width(rest.whole, next, width, true))
+                reasons[rest.index] = BreakReason::folded_again;
+        }
+    }
+}
+
 void BreakJudge::judge(const std::vector<LineShape>& lines, std::vector<BreakReason>& reasons) {
     mark_candidates(lines, reasons);
     estimate_widths(lines, true);
@@ -550,6 +615,7 @@ void BreakJudge::judge(const std::vector<LineShape>& lines, std::vector<BreakRea
     judge_candidates(lines, reasons, true);
     judge_folded_again(lines, reasons);
     join_at_own_widths(lines, reasons);
+    join_refolded_rests(lines, reasons);
 }
 
 } // namespace reading

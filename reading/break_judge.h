@@ -54,6 +54,10 @@ class BreakJudge {
                            size_t first, size_t end);
     void join_folds_at_pauses(const std::vector<LineShape>& lines,
                               std::vector<BreakReason>& reasons, size_t first, size_t end);
+    bool is_rest(const std::vector<LineShape>& lines, const std::vector<BreakReason>& reasons,
+                 size_t i) const;
+    void join_refolded_rests(const std::vector<LineShape>& lines,
+                             std::vector<BreakReason>& reasons);
     void judge_candidates(const std::vector<LineShape>& lines, std::vector<BreakReason>& reasons,
                           bool first_pass);
     // The second pass, over the paragraphs the first joined or whose widths
@@ -89,6 +93,14 @@ class BreakJudge {
     std::vector<uint32_t> joined_key_index_;
     std::vector<uint8_t> joined_signature_, joined_candidate_;
     std::vector<BreakReason> joined_reasons_;
+    // Lines joined to the one before and kept from the next, made whole.
+    struct Rest {
+        size_t index;
+        uint32_t key;
+        LineShape whole;
+    };
+    std::vector<Rest> rests_;
+    std::vector<Lengths> rest_lengths_;
     // The first pass's widths, to tell the paragraphs whose widths changed.
     std::vector<FoldWidth> first_width_of_key_;
     FoldWidth first_whole_width_;

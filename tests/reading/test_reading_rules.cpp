@@ -137,6 +137,25 @@ const Layout layouts[] = {
      "> 承知しました。\n"
      "了解です。\n"
      "> 明日までにお願いします。\n"},
+    {"a reply at 61 columns that folded the quoted lines again with the marks "
+     "repeated: the sender's lines at 60 are made whole again, and their own folds "
+     "join",
+     "> 山田様\n"
+     "> こんにちは。\n"
+     "> 開発部の鈴木です。\n"
+     "> Debian のアーカイブ管理スクリプトは、パッケージを unstable~\n"
+     "> から testing へ移す前に、そのパッケージが十分な期間 (約十日~\n"
+     "> 間) unstable にあったことと、RC バグが新たに報告されていな~\n"
+     "> い~\n"
+     "> ことを確かめます。さらに testing にある他のパッケージと矛盾~\n"
+     "> しないことも確かめます。\n"
+     ">\n"
+     "> このため testing は比較的新しく、しかも使いやすい状態に保た~\n"
+     "> れています。ただし security チームによる更新は stable ほど~\n"
+     "> 早~\n"
+     "> くは届きませんので、外部に公開するサーバーには stable を使~\n"
+     "> う~\n"
+     "> ことをお勧めいたします。\n"},
     {"a table row and a ruled line cut at the width, their rests joined back",
      "ご指摘ありがとうございます。設定ファイルの場所を直した版を明~\n"
      "日までにお送りしますので、お待ちいただけますでしょうか。よろ~\n"
