@@ -16,6 +16,10 @@ constexpr uint32_t LOOSE_SLACK_COLUMNS = 16;
 constexpr uint32_t LONE_FOLD_LONG_LINES = 2;
 // A paragraph shows a width of its own with this many lines at it.
 constexpr size_t OWN_WIDTH_BREAKS = 3;
+// A forwarded message's part of the text keeps a width of its own when this
+// many of its folds, and one in this many, cut a word.
+constexpr uint32_t PART_WIDTH_CUTS = 2;
+constexpr uint32_t PART_FOLDS_PER_CUT = 3;
 // A quotation refolded by the replier shows its sender's width in this many
 // of its lines made whole again.
 constexpr uint32_t REFOLDED_LINES = 3;
@@ -211,8 +215,11 @@ FoldWidth refolded_width(const std::vector<Lengths>& lengths) {
 
 } // namespace
 
-uint32_t quotation_key(const LineShape& line) {
-    return line.quote_key | static_cast<uint32_t>(line.quote_depth) << 30;
+// Lines of one quotation in one part of the text (the parts start at the
+// openings of forwarded messages).
+uint64_t quotation_key(const LineShape& line, uint32_t part) {
+    const uint64_t quotation = line.quote_key | static_cast<uint32_t>(line.quote_depth) << 30;
+    return quotation | static_cast<uint64_t>(part) << 32;
 }
 
 // One pass over the lines feeds the whole text's estimate and each
@@ -224,12 +231,14 @@ void BreakJudge::estimate_widths(const std::vector<LineShape>& lines, bool first
     keys_.clear();
     key_index_.assign(n, 0);
     size_t last = 0;
+    parts_ = 0;
     for (size_t i = 0; i < n; ++i) {
         const LineShape& line = lines[i];
         if (!is_text(line)) continue;
+        parts_ += line.opens_part;
         const bool folded = i + 1 < n && counts_as_folded(i);
         whole_estimator_.add(line, folded);
-        const uint32_t key = quotation_key(line);
+        const uint64_t key = quotation_key(line, parts_);
         if (last >= keys_.size() || keys_[last] != key) {
             last = static_cast<size_t>(std::find(keys_.begin(), keys_.end(), key) - keys_.begin());
             if (last == keys_.size()) {
@@ -245,9 +254,42 @@ void BreakJudge::estimate_widths(const std::vector<LineShape>& lines, bool first
         add_evidence(evidence_of_key_[last], line);
     }
     whole_width_ = whole_estimator_.estimate(first_pass);
+    estimate_key_widths(lines, first_pass);
+}
+
+// Each quotation of each part of the text at its own width: a forwarded
+// message was folded by its sender's mail program. A part too short to show
+// one takes its quotation's width in the whole text.
+void BreakJudge::estimate_key_widths(const std::vector<LineShape>& lines, bool first_pass) {
     width_of_key_.clear();
     for (size_t k = 0; k < keys_.size(); ++k)
         width_of_key_.push_back(estimators_[k].estimate(first_pass));
+    if (parts_ == 0) return;
+    count_folds_at_key_widths(lines);
+    constexpr uint64_t QUOTATION_BITS = 0xFFFFFFFF;
+    for (size_t k = 0; k < keys_.size(); ++k) {
+        const uint32_t folds = folds_of_key_[k], cuts = cuts_of_key_[k];
+        if (cuts >= PART_WIDTH_CUTS && cuts * PART_FOLDS_PER_CUT >= folds) continue;
+        merged_estimator_.clear();
+        for (size_t m = 0; m < keys_.size(); ++m)
+            if ((keys_[m] & QUOTATION_BITS) == (keys_[k] & QUOTATION_BITS))
+                merged_estimator_.merge(estimators_[m]);
+        width_of_key_[k] = merged_estimator_.estimate(first_pass);
+    }
+}
+
+// Lines broken by hand at much the same length end where a phrase does;
+// folds cut words.
+void BreakJudge::count_folds_at_key_widths(const std::vector<LineShape>& lines) {
+    folds_of_key_.assign(keys_.size(), 0);
+    cuts_of_key_.assign(keys_.size(), 0);
+    for (size_t i = 0; i + 1 < lines.size(); ++i) {
+        const uint32_t k = key_index_[i];
+        if (candidate_[i] != same_quote || !is_text(lines[i])) continue;
+        if (!reaches_width(lines[i], lines[i + 1], width_of_key_[k], true)) continue;
+        ++folds_of_key_[k];
+        cuts_of_key_[k] += inside_word(lines[i], lines[i + 1]);
+    }
 }
 
 // Quoted paragraphs may come from several earlier messages, each folded at
@@ -506,8 +548,7 @@ void BreakJudge::recount_joined(const std::vector<LineShape>& lines,
         add_evidence(evidence_of_key_[key], joined_[k]);
     }
     whole_width_ = whole_estimator_.estimate(false);
-    for (size_t k = 0; k < keys_.size(); ++k)
-        width_of_key_[k] = estimators_[k].estimate(false);
+    estimate_key_widths(lines, false);
 }
 
 // The second pass's lines take their quotation and signature from their

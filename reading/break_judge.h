@@ -38,6 +38,8 @@ class BreakJudge {
   private:
     void mark_candidates(const std::vector<LineShape>& lines, std::vector<BreakReason>& reasons);
     void estimate_widths(const std::vector<LineShape>& lines, bool first_pass);
+    void estimate_key_widths(const std::vector<LineShape>& lines, bool first_pass);
+    void count_folds_at_key_widths(const std::vector<LineShape>& lines);
     void estimate_block_widths(const std::vector<LineShape>& lines, bool first_pass);
     void mark_quote_change(const std::vector<LineShape>& lines, size_t index, BreakReason& reason);
     // Whether line i counts as folded when the widths are estimated.
@@ -78,12 +80,15 @@ class BreakJudge {
     std::vector<uint8_t> in_signature_;          // per line
     // Paragraphs [first, end) without a join whose lines may show a width.
     std::vector<std::pair<size_t, size_t>> own_width_paragraphs_;
-    std::vector<uint32_t> key_index_;       // per text line: its quotation
-    std::vector<uint32_t> keys_;            // per quotation: its depth and marks
-    std::vector<FoldWidth> width_of_key_;   // per quotation: its width
-    std::vector<Evidence> evidence_of_key_; // per quotation
-    std::vector<FoldWidth> block_width_;    // per line: its quoted paragraph's width
-    FoldWidth whole_width_;                 // quote prefixes counted
+    std::vector<uint32_t> key_index_;                  // per text line: its quotation
+    std::vector<uint64_t> keys_;                       // per quotation: its part, depth and marks
+    uint32_t parts_ = 0;                               // openings of forwarded messages
+    FoldWidthEstimator merged_estimator_;              // a quotation's parts together
+    std::vector<uint32_t> folds_of_key_, cuts_of_key_; // per quotation: breaks at its width
+    std::vector<FoldWidth> width_of_key_;              // per quotation: its width
+    std::vector<Evidence> evidence_of_key_;            // per quotation
+    std::vector<FoldWidth> block_width_;               // per line: its quoted paragraph's width
+    FoldWidth whole_width_;                            // quote prefixes counted
     // The second pass: the first pass's paragraphs with a join, their
     // joined lines made one; per such line its first and last line, its
     // quotation and whether it is in a signature, and per break whether it is

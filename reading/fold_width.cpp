@@ -58,6 +58,15 @@ void FoldWidthEstimator::count(const LineShape& line, bool folded, int step) {
     }
 }
 
+void FoldWidthEstimator::merge(const FoldWidthEstimator& other) {
+    for (int u = 0; u < unit_count; ++u)
+        for (uint32_t slot = 0; slot < SLOTS; ++slot) {
+            folded_[u][slot] = static_cast<uint16_t>(folded_[u][slot] + other.folded_[u][slot]);
+            others_[u][slot] = static_cast<uint16_t>(others_[u][slot] + other.others_[u][slot]);
+        }
+    other_lines_ += other.other_lines_;
+}
+
 FoldWidth FoldWidthEstimator::estimate(bool single_line_guess) const {
     FoldWidth best;
     best.whole_line = whole_line_;

@@ -38,6 +38,8 @@ class FoldWidthEstimator {
     void add(const LineShape& line, bool folded) { count(line, folded, 1); }
     // Takes back a line added before.
     void remove(const LineShape& line, bool folded) { count(line, folded, -1); }
+    // Counts the lines another estimator was given as well.
+    void merge(const FoldWidthEstimator& other);
     // With single_line_guess, one line at the top is enough.
     FoldWidth estimate(bool single_line_guess) const;
 

@@ -8,6 +8,8 @@ namespace {
 
 // A key longer than this is text, not a label.
 constexpr uint32_t LONGEST_LABEL_KEY = 12;
+// The runs of rule symbols around a message's title.
+constexpr uint32_t SHORTEST_TITLE_RULE = 3;
 
 bool item_number_char(uint16_t c, bool first_of_item, bool in_parens) {
     return is_item_number(c) || (!in_parens && first_of_item && is_item_letter(c));
@@ -35,6 +37,21 @@ bool starts_list_item(const uint16_t* codes, uint32_t n) {
     if (!is_item_number_end(codes[k])) return false;
     bool ascii_end = codes[k] == '.' || codes[k] == ')';
     return !(ascii_end && k + 1 < n && !is_blank(codes[k + 1]));
+}
+
+bool opens_message_part(const uint16_t* codes, uint32_t n) {
+    const uint16_t rule = codes[0];
+    if (n < 2 * SHORTEST_TITLE_RULE + 1 || !is_rule_symbol(rule) || codes[n - 1] != rule)
+        return false;
+    uint32_t from = 0, to = n;
+    while (from < n && codes[from] == rule)
+        ++from;
+    while (to > from && codes[to - 1] == rule)
+        --to;
+    if (from < SHORTEST_TITLE_RULE || n - to < SHORTEST_TITLE_RULE) return false;
+    for (uint32_t k = from; k < to; ++k)
+        if (!is_blank(codes[k]) && !is_rule_symbol(codes[k])) return true;
+    return false;
 }
 
 bool starts_label(const uint16_t* codes, uint32_t n) {

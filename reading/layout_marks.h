@@ -1,4 +1,5 @@
-// Tests for the layouts a line starts: list items, labels, bracket groups. They read the line's
+// Tests for the layouts a line starts: list items, labels, bracket groups,
+// the openings of forwarded messages. They read the line's
 // characters after its quote prefix.
 #ifndef ZEMRAK_READING_LAYOUT_MARKS_H
 #define ZEMRAK_READING_LAYOUT_MARKS_H
@@ -13,6 +14,10 @@ bool starts_list_item(const uint16_t* codes, uint32_t n);
 bool starts_label(const uint16_t* codes, uint32_t n);
 // The body is one bracket group: "【お知らせ】", "[-- Attachment #2 --]".
 bool is_bracket_group(const uint16_t* codes, uint32_t n);
+// The body opens the text of another message, forwarded or replied to: a
+// short title between runs of one rule symbol, "-----Original Message-----",
+// "-------- 転送メッセージ --------".
+bool opens_message_part(const uint16_t* codes, uint32_t n);
 // The end of the first piece a fold cannot split: an ASCII word, or one
 // character with the brackets before it and the kinsoku characters after it.
 uint32_t first_unit_end(const uint16_t* codes, uint32_t n);

@@ -317,6 +317,7 @@ void LineShaper::measure_line(LineShape& s, uint32_t content, uint32_t body, uin
     s.bracketed = is_bracket_group(c + body, end - body);
     if (is_rule_symbol(c[body])) {
         s.ruled = is_ruled(content, n);
+        s.opens_part = !s.ruled && opens_message_part(c + body, end - body);
         if (after_rule_) find_rule_marks(body, end, s);
     }
 }

@@ -55,6 +55,7 @@ struct LineShape {
     bool label = false;               // starts with a short key and a colon
     bool bracketed = false;           // one bracket group
     bool signature_separator = false; // "-- " or "--"
+    bool opens_part = false;          // "-----Original Message-----"
 };
 
 // Makes shapes; keeps its scratch space from line to line. Lines are shaped
