@@ -81,6 +81,21 @@ bool continues_layout(const LineShape& a, const LineShape& b) {
     return a.table_row && b.column_rules < a.column_rules;
 }
 
+// The bytes of a line's body: after its quote prefix and leading blanks.
+uint32_t body_bytes(const LineShape& s) {
+    return s.content[bytes] - (s.body_offset - s.content_offset);
+}
+
+// A double-byte bracket alone on a line ("（", "）", "）。"): no one breaks a
+// line so by hand; a fold left it there, pushed on or back around a word too
+// long for the line, such as a URL.
+bool lone_bracket(const LineShape& a, const LineShape& b) {
+    if (is_double(a.first) && opens_group(a.first) && body_bytes(a) == 2) return true;
+    const uint32_t n = body_bytes(b);
+    return is_double(b.first) && is_closing_bracket(b.first) &&
+           (n == 2 || (n == 4 && may_hang(b.last)));
+}
+
 BreakReason layout_break(const LineShape& a, const LineShape& b) {
     if (b.list_item) return BreakReason::list_item;
     if (a.ruled || b.ruled) return BreakReason::ruled_line;
@@ -338,6 +353,7 @@ bool BreakJudge::reaches_a_width(const LineShape& a, const LineShape& b, size_t 
 }
 
 BreakReason BreakJudge::judge_break(const LineShape& a, const LineShape& b, size_t i) const {
+    if (lone_bracket(a, b)) return BreakReason::lone_bracket;
     const BreakReason layout = layout_break(a, b);
     const bool laid_out = layout != BreakReason::folded;
     if (laid_out && !continues_layout(a, b)) return layout;

@@ -38,6 +38,8 @@ const char* reason_label(BreakReason reason) {
         return "JOIN lone fold";
     case BreakReason::folded_again:
         return "JOIN folded twice";
+    case BreakReason::lone_bracket:
+        return "JOIN lone bracket";
     }
     return "?";
 }

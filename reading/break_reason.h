@@ -25,13 +25,14 @@ enum class BreakReason : uint8_t {
     long_line,           // a line too long for any mail program to have folded
     folded,              // the line reaches the width and the next goes on
     folded_again,        // the line was folded a second time at a narrower width
+    lone_bracket,        // a bracket alone on a line, pushed there by a fold
 };
 
 // Inline, where a call was made for each break in every pass: the reading
 // rules took 1.3 % fewer instructions.
 inline bool joins(BreakReason reason) {
     return reason == BreakReason::folded || reason == BreakReason::folded_again ||
-           reason == BreakReason::lone_fold;
+           reason == BreakReason::lone_fold || reason == BreakReason::lone_bracket;
 }
 
 // A few words for --explain's margin, at most margin_width characters.

@@ -17,11 +17,18 @@ static_assert(ZEMRAK_TEXT_REASON_HARD + std::size(KERNEL_VERDICTS) - 1 == ZEMRAK
 
 } // namespace
 
+// The reading rules' reasons added after the kernel's verdicts had their
+// codes, in their order from ZEMRAK_TEXT_REASON_LONE_BRACKET on.
+constexpr reading::BreakReason FIRST_LATER_REASON = reading::BreakReason::lone_bracket;
+
 int32_t reason_code(reading::BreakReason reason) {
     static_assert(ZEMRAK_TEXT_REASON_BLANK_LINE +
                           static_cast<int>(reading::BreakReason::folded_again) ==
                       ZEMRAK_TEXT_REASON_FOLDED_AGAIN,
                   "the public codes follow the reading rules' reasons in order");
+    if (reason >= FIRST_LATER_REASON)
+        return ZEMRAK_TEXT_REASON_LONE_BRACKET + static_cast<int32_t>(reason) -
+               static_cast<int32_t>(FIRST_LATER_REASON);
     return ZEMRAK_TEXT_REASON_BLANK_LINE + static_cast<int32_t>(reason);
 }
 
@@ -38,5 +45,8 @@ const char* reason_name(int32_t code) {
             static_cast<reading::BreakReason>(code - ZEMRAK_TEXT_REASON_BLANK_LINE));
     if (code >= ZEMRAK_TEXT_REASON_HARD && code <= ZEMRAK_TEXT_REASON_JOIN)
         return verdict_name(KERNEL_VERDICTS[code - ZEMRAK_TEXT_REASON_HARD]);
+    if (code >= ZEMRAK_TEXT_REASON_LONE_BRACKET && code <= ZEMRAK_TEXT_REASON_LAST)
+        return reading::reason_label(static_cast<reading::BreakReason>(
+            static_cast<int32_t>(FIRST_LATER_REASON) + code - ZEMRAK_TEXT_REASON_LONE_BRACKET));
     return nullptr;
 }

@@ -188,6 +188,16 @@ const Layout layouts[] = {
      "　　めてください。\n"
      "\n"
      "では、また。\n"},
+    {"brackets a fold left alone around a URL too long for the line",
+     "マニュアルの詳しい使い方は、次のページにまとめてあります。\n"
+     "『インストールの手引き』\n"
+     "（~\n"
+     "https://www.example.jp/docs/manual/ja/install.html?lang=ja&ref=mail~\n"
+     "）\n"
+     "設定の例は、次のページをご覧ください。\n"
+     "（~\n"
+     "https://www.example.jp/docs/manual/ja/config.html?lang=ja&ref=mail~\n"
+     "）。\n"},
     {"a table row and a ruled line cut at the width, their rests joined back",
      "ご指摘ありがとうございます。設定ファイルの場所を直した版を明~\n"
      "日までにお送りしますので、お待ちいただけますでしょうか。よろ~\n"

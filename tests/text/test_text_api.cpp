@@ -287,13 +287,13 @@ TEST(TextApi, BadCallsGiveAnErrorCode) {
 }
 
 TEST(TextApi, EveryReasonHasAName) {
-    for (int32_t code = ZEMRAK_TEXT_REASON_PASSED; code <= ZEMRAK_TEXT_REASON_JOIN; ++code) {
+    for (int32_t code = ZEMRAK_TEXT_REASON_PASSED; code <= ZEMRAK_TEXT_REASON_LAST; ++code) {
         const char* name = zemrak_text_reason_name(code);
         ASSERT_NE(name, nullptr) << code;
         EXPECT_LE(std::string(name).size(), 18u) << code;
     }
     EXPECT_EQ(zemrak_text_reason_name(-1), nullptr);
-    EXPECT_EQ(zemrak_text_reason_name(ZEMRAK_TEXT_REASON_JOIN + 1), nullptr);
+    EXPECT_EQ(zemrak_text_reason_name(ZEMRAK_TEXT_REASON_LAST + 1), nullptr);
 }
 
 // A text far beyond any mail, and a line beyond the longest the rules judge:
