@@ -280,30 +280,56 @@ void BreakJudge::estimate_key_widths(const std::vector<LineShape>& lines, bool f
     for (size_t k = 0; k < keys_.size(); ++k)
         width_of_key_.push_back(estimators_[k].estimate(first_pass));
     if (parts_ == 0) return;
-    count_folds_at_key_widths(lines);
+    estimate_text_widths(first_pass);
+    // Decided once: counting the folds in the second pass too took the
+    // reading rules 1.5 % more instructions.
+    if (first_pass) choose_own_widths(lines);
+    for (size_t k = 0; k < keys_.size(); ++k)
+        if (!keeps_own_width_[k]) width_of_key_[k] = text_width_of_key_[k];
+}
+
+// Each quotation's width with its parts together: merged once for all of
+// its parts.
+void BreakJudge::estimate_text_widths(bool first_pass) {
     constexpr uint64_t QUOTATION_BITS = 0xFFFFFFFF;
+    text_width_of_key_.resize(keys_.size());
     for (size_t k = 0; k < keys_.size(); ++k) {
-        const uint32_t folds = folds_of_key_[k], cuts = cuts_of_key_[k];
-        if (cuts >= PART_WIDTH_CUTS && cuts * PART_FOLDS_PER_CUT >= folds) continue;
+        const auto same_quotation = [&](uint64_t key) {
+            return (key & QUOTATION_BITS) == (keys_[k] & QUOTATION_BITS);
+        };
+        const size_t first = static_cast<size_t>(
+            std::find_if(keys_.begin(), keys_.end(), same_quotation) - keys_.begin());
+        if (first < k) {
+            text_width_of_key_[k] = text_width_of_key_[first];
+            continue;
+        }
         merged_estimator_.clear();
-        for (size_t m = 0; m < keys_.size(); ++m)
-            if ((keys_[m] & QUOTATION_BITS) == (keys_[k] & QUOTATION_BITS))
-                merged_estimator_.merge(estimators_[m]);
-        width_of_key_[k] = merged_estimator_.estimate(first_pass);
+        for (size_t m = k; m < keys_.size(); ++m)
+            if (same_quotation(keys_[m])) merged_estimator_.merge(estimators_[m]);
+        text_width_of_key_[k] = merged_estimator_.estimate(first_pass);
     }
 }
 
 // Lines broken by hand at much the same length end where a phrase does;
-// folds cut words.
-void BreakJudge::count_folds_at_key_widths(const std::vector<LineShape>& lines) {
-    folds_of_key_.assign(keys_.size(), 0);
-    cuts_of_key_.assign(keys_.size(), 0);
+// folds cut words. A part keeps a width of its own, where it differs from
+// the text's, when enough of its folds at it cut words.
+void BreakJudge::choose_own_widths(const std::vector<LineShape>& lines) {
+    const size_t count = keys_.size();
+    keeps_own_width_.resize(count);
+    for (size_t k = 0; k < count; ++k)
+        keeps_own_width_[k] = same_width(width_of_key_[k], text_width_of_key_[k]);
+    folds_of_key_.assign(count, 0);
+    cuts_of_key_.assign(count, 0);
     for (size_t i = 0; i + 1 < lines.size(); ++i) {
         const uint32_t k = key_index_[i];
-        if (candidate_[i] != same_quote || !is_text(lines[i])) continue;
+        if (candidate_[i] != same_quote || !is_text(lines[i]) || keeps_own_width_[k]) continue;
         if (!reaches_width(lines[i], lines[i + 1], width_of_key_[k], true)) continue;
         ++folds_of_key_[k];
         cuts_of_key_[k] += inside_word(lines[i], lines[i + 1]);
+    }
+    for (size_t k = 0; k < count; ++k) {
+        const uint32_t folds = folds_of_key_[k], cuts = cuts_of_key_[k];
+        if (cuts >= PART_WIDTH_CUTS && cuts * PART_FOLDS_PER_CUT >= folds) keeps_own_width_[k] = 1;
     }
 }
 

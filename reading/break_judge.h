@@ -39,7 +39,8 @@ class BreakJudge {
     void mark_candidates(const std::vector<LineShape>& lines, std::vector<BreakReason>& reasons);
     void estimate_widths(const std::vector<LineShape>& lines, bool first_pass);
     void estimate_key_widths(const std::vector<LineShape>& lines, bool first_pass);
-    void count_folds_at_key_widths(const std::vector<LineShape>& lines);
+    void estimate_text_widths(bool first_pass);
+    void choose_own_widths(const std::vector<LineShape>& lines);
     void estimate_block_widths(const std::vector<LineShape>& lines, bool first_pass);
     void mark_quote_change(const std::vector<LineShape>& lines, size_t index, BreakReason& reason);
     // Whether line i counts as folded when the widths are estimated.
@@ -85,6 +86,8 @@ class BreakJudge {
     uint32_t parts_ = 0;                               // openings of forwarded messages
     FoldWidthEstimator merged_estimator_;              // a quotation's parts together
     std::vector<uint32_t> folds_of_key_, cuts_of_key_; // per quotation: breaks at its width
+    std::vector<FoldWidth> text_width_of_key_;         // per quotation: its parts together
+    std::vector<uint8_t> keeps_own_width_;             // per quotation: not the one above
     std::vector<FoldWidth> width_of_key_;              // per quotation: its width
     std::vector<Evidence> evidence_of_key_;            // per quotation
     std::vector<FoldWidth> block_width_;               // per line: its quoted paragraph's width
