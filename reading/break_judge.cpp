@@ -281,9 +281,7 @@ void BreakJudge::estimate_key_widths(const std::vector<LineShape>& lines, bool f
         width_of_key_.push_back(estimators_[k].estimate(first_pass));
     if (parts_ == 0) return;
     estimate_text_widths(first_pass);
-    // Decided once: counting the folds in the second pass too took the
-    // reading rules 1.5 % more instructions.
-    if (first_pass) choose_own_widths(lines);
+    choose_own_widths(lines);
     for (size_t k = 0; k < keys_.size(); ++k)
         if (!keeps_own_width_[k]) width_of_key_[k] = text_width_of_key_[k];
 }
