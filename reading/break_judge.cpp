@@ -96,6 +96,17 @@ bool lone_bracket(const LineShape& a, const LineShape& b) {
            (n == 2 || (n == 4 && may_hang(b.last)));
 }
 
+// Blanks before the body, in bytes.
+uint32_t indent(const LineShape& s) {
+    return s.body_offset - s.content_offset;
+}
+
+// An attribution set in under a line of its own ("In message ...",
+// "    ... wrote:"): a fold starts no line with blanks.
+bool indented_attribution(const LineShape& a, const LineShape& b) {
+    return b.attribution && indent(b) > indent(a);
+}
+
 BreakReason layout_break(const LineShape& a, const LineShape& b) {
     if (b.list_item) return BreakReason::list_item;
     if (a.ruled || b.ruled) return BreakReason::ruled_line;
@@ -103,6 +114,7 @@ BreakReason layout_break(const LineShape& a, const LineShape& b) {
     if (a.table_row || b.table_row) return BreakReason::table_row;
     if (a.bracketed || b.bracketed) return BreakReason::bracketed;
     if (b.label) return BreakReason::label;
+    if (indented_attribution(a, b)) return BreakReason::attribution;
     return BreakReason::folded;
 }
 

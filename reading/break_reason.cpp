@@ -40,6 +40,8 @@ const char* reason_label(BreakReason reason) {
         return "JOIN folded twice";
     case BreakReason::lone_bracket:
         return "JOIN lone bracket";
+    case BreakReason::attribution:
+        return "attribution";
     }
     return "?";
 }

@@ -26,6 +26,7 @@ enum class BreakReason : uint8_t {
     folded,              // the line reaches the width and the next goes on
     folded_again,        // the line was folded a second time at a narrower width
     lone_bracket,        // a bracket alone on a line, pushed there by a fold
+    attribution,         // the next line, set in, introduces a quotation
 };
 
 // Inline, where a call was made for each break in every pass: the reading

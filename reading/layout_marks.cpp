@@ -2,6 +2,8 @@
 
 #include "char_kinds.h"
 
+#include <algorithm>
+
 namespace reading {
 
 namespace {
@@ -52,6 +54,18 @@ bool opens_message_part(const uint16_t* codes, uint32_t n) {
     for (uint32_t k = from; k < to; ++k)
         if (!is_blank(codes[k]) && !is_rule_symbol(codes[k])) return true;
     return false;
+}
+
+bool ends_attribution(const uint16_t* codes, uint32_t n) {
+    static constexpr uint16_t WROTE[] = {'w', 'r', 'o', 't', 'e'};
+    static constexpr uint16_t WRITES[] = {'w', 'r', 'i', 't', 'e', 's'};
+    static constexpr uint16_t KAKIMASHITA[] = {0x8F91, 0x82AB, 0x82DC, 0x82B5,
+                                               0x82BD}; // 書きました
+    if (n < 2 || !is_colon(codes[n - 1])) return false;
+    const auto ends_with = [&](const uint16_t* word, uint32_t length) {
+        return n - 1 >= length && std::equal(word, word + length, codes + n - 1 - length);
+    };
+    return ends_with(WROTE, 5) || ends_with(WRITES, 6) || ends_with(KAKIMASHITA, 5);
 }
 
 bool starts_label(const uint16_t* codes, uint32_t n) {

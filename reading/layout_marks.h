@@ -18,6 +18,9 @@ bool is_bracket_group(const uint16_t* codes, uint32_t n);
 // short title between runs of one rule symbol, "-----Original Message-----",
 // "-------- 転送メッセージ --------".
 bool opens_message_part(const uint16_t* codes, uint32_t n);
+// The body ends an attribution, the line that introduces a quotation:
+// "... wrote:", "... writes:", "...さんは書きました:".
+bool ends_attribution(const uint16_t* codes, uint32_t n);
 // The end of the first piece a fold cannot split: an ASCII word, or one
 // character with the brackets before it and the kinsoku characters after it.
 uint32_t first_unit_end(const uint16_t* codes, uint32_t n);

@@ -56,6 +56,7 @@ struct LineShape {
     bool bracketed = false;           // one bracket group
     bool signature_separator = false; // "-- " or "--"
     bool opens_part = false;          // "-----Original Message-----"
+    bool attribution = false;         // "... wrote:"
 };
 
 // Makes shapes; keeps its scratch space from line to line. Lines are shaped

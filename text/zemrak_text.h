@@ -106,8 +106,9 @@ int32_t zemrak_text_unfold_into(const char* text, size_t length, const zemrak_te
 #define ZEMRAK_TEXT_REASON_JOIN 22      /* joined: a soft wrap */
 /* Reading rules' reasons added since. */
 #define ZEMRAK_TEXT_REASON_LONE_BRACKET 23 /* joined: a bracket a fold left alone on a line */
+#define ZEMRAK_TEXT_REASON_ATTRIBUTION 24  /* the next line, set in, introduces a quotation */
 /* The highest reason code. */
-#define ZEMRAK_TEXT_REASON_LAST ZEMRAK_TEXT_REASON_LONE_BRACKET
+#define ZEMRAK_TEXT_REASON_LAST ZEMRAK_TEXT_REASON_ATTRIBUTION
 
 /* What a join writes in place of the bytes it replaces. */
 #define ZEMRAK_TEXT_MARK_NONE 0   /* nothing */

@@ -198,6 +198,14 @@ const Layout layouts[] = {
      "（~\n"
      "https://www.example.jp/docs/manual/ja/config.html?lang=ja&ref=mail~\n"
      "）。\n"},
+    {"an attribution set in under the line before it stays a line of its own",
+     "先日お送りしたパッケージの件ですが、インストールの手順を見直したところ~\n"
+     "、設定ファイルの場所が古い版のままになっていました。修正した版を添付し~\n"
+     "ますので、お手数ですがもう一度お試しください。\n"
+     "\n"
+     "In message \"設定ファイルの場所が古い版のままになっている件について\"\n"
+     "    yamada.taro@example.co.jp wrote:\n"
+     "> 設定ファイルの場所が古い版のままになっているようです。\n"},
     {"a table row and a ruled line cut at the width, their rests joined back",
      "ご指摘ありがとうございます。設定ファイルの場所を直した版を明~\n"
      "日までにお送りしますので、お待ちいただけますでしょうか。よろ~\n"
