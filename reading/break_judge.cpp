@@ -101,10 +101,22 @@ uint32_t indent(const LineShape& s) {
     return s.body_offset - s.content_offset;
 }
 
+// All of the line single-byte characters.
+bool single_byte(const LineShape& s) {
+    return s.content[bytes] == s.content[characters];
+}
+
 // An attribution set in under a line of its own ("In message ...",
 // "    ... wrote:"): a fold starts no line with blanks.
 bool indented_attribution(const LineShape& a, const LineShape& b) {
     return b.attribution && indent(b) > indent(a);
+}
+
+// "On Sat, 9 Feb 2019 18:35:00 +0900, Taro Yamada" cut before
+// "<taro@example.jp> wrote:": an attribution a fold cut.
+bool cut_attribution(const LineShape& a, const LineShape& b) {
+    return b.attribution_rest && !indented_attribution(a, b) && single_byte(a) &&
+           !ends_sentence(a.last);
 }
 
 BreakReason layout_break(const LineShape& a, const LineShape& b) {
@@ -390,6 +402,7 @@ bool BreakJudge::reaches_a_width(const LineShape& a, const LineShape& b, size_t 
 
 BreakReason BreakJudge::judge_break(const LineShape& a, const LineShape& b, size_t i) const {
     if (lone_bracket(a, b)) return BreakReason::lone_bracket;
+    if (cut_attribution(a, b)) return BreakReason::folded;
     const BreakReason layout = layout_break(a, b);
     const bool laid_out = layout != BreakReason::folded;
     if (laid_out && !continues_layout(a, b)) return layout;

@@ -68,6 +68,17 @@ bool ends_attribution(const uint16_t* codes, uint32_t n) {
     return ends_with(WROTE, 5) || ends_with(WRITES, 6) || ends_with(KAKIMASHITA, 5);
 }
 
+bool is_attribution_rest(const uint16_t* codes, uint32_t n) {
+    if (!std::all_of(codes, codes + n, [](uint16_t c) { return c < 0x80; })) return false;
+    const auto starts_with = [&](const char* word) {
+        for (uint32_t k = 0; word[k]; ++k)
+            if (k >= n || codes[k] != static_cast<uint16_t>(word[k])) return false;
+        return true;
+    };
+    if (starts_with("On ") || starts_with("At ") || starts_with("In ")) return false;
+    return ends_attribution(codes, n);
+}
+
 bool starts_label(const uint16_t* codes, uint32_t n) {
     for (uint32_t k = 0; k < n && k < LONGEST_LABEL_KEY; ++k) {
         uint16_t c = codes[k];

@@ -21,6 +21,9 @@ bool opens_message_part(const uint16_t* codes, uint32_t n);
 // The body ends an attribution, the line that introduces a quotation:
 // "... wrote:", "... writes:", "...さんは書きました:".
 bool ends_attribution(const uint16_t* codes, uint32_t n);
+// The body is the rest of an attribution a fold cut: all ASCII, ending
+// "wrote:" or "writes:", not opening one ("On ...", "At ...", "In ...").
+bool is_attribution_rest(const uint16_t* codes, uint32_t n);
 // The end of the first piece a fold cannot split: an ASCII word, or one
 // character with the brackets before it and the kinsoku characters after it.
 uint32_t first_unit_end(const uint16_t* codes, uint32_t n);

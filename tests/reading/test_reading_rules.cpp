@@ -206,6 +206,12 @@ const Layout layouts[] = {
      "In message \"設定ファイルの場所が古い版のままになっている件について\"\n"
      "    yamada.taro@example.co.jp wrote:\n"
      "> 設定ファイルの場所が古い版のままになっているようです。\n"},
+    {"an attribution a fold cut before the address",
+     "ご確認のほど、よろしくお願いいたします。\n"
+     "\n"
+     "On Sat, 9 Feb 2019 18:35:00 +0900, Taro Yamada~\n"
+     "<taro.yamada@example.co.jp> wrote:\n"
+     "> 設定ファイルの場所が古い版のままになっているようです。\n"},
     {"a table row and a ruled line cut at the width, their rests joined back",
      "ご指摘ありがとうございます。設定ファイルの場所を直した版を明~\n"
      "日までにお送りしますので、お待ちいただけますでしょうか。よろ~\n"
