@@ -252,6 +252,13 @@ FoldWidth refolded_width(const std::vector<Lengths>& lengths) {
     return best;
 }
 
+// Whether another ruled line follows the one at i before a blank line.
+bool closes_box(const std::vector<LineShape>& lines, size_t i) {
+    for (size_t k = i + 1; k < lines.size() && !lines[k].blank; ++k)
+        if (lines[k].ruled) return true;
+    return false;
+}
+
 } // namespace
 
 // Lines of one quotation in one part of the text (the parts start at the
@@ -377,16 +384,19 @@ void BreakJudge::estimate_block_widths(const std::vector<LineShape>& lines, bool
 }
 
 // A signature runs from "-- " or a ruled line to a blank line or the next
-// ruled line.
+// ruled line. A ruled line right under a line of text opens one only when
+// another closes it before a blank line: else it underlines a heading, and
+// a paragraph follows.
 void BreakJudge::mark_signatures(const std::vector<LineShape>& lines) {
-    in_signature_.assign(lines.size(), 0);
+    const size_t n = lines.size();
+    in_signature_.assign(n, 0);
     bool inside = false;
-    for (size_t i = 0; i < lines.size(); ++i) {
+    for (size_t i = 0; i < n; ++i) {
         const LineShape& s = lines[i];
         if (s.blank)
             inside = false;
         else if (s.ruled)
-            inside = !inside;
+            inside = !inside && (i == 0 || !is_text(lines[i - 1]) || closes_box(lines, i));
         else if (s.signature_separator)
             inside = true;
         in_signature_[i] = inside;

@@ -212,6 +212,16 @@ const Layout layouts[] = {
      "On Sat, 9 Feb 2019 18:35:00 +0900, Taro Yamada~\n"
      "<taro.yamada@example.co.jp> wrote:\n"
      "> 設定ファイルの場所が古い版のままになっているようです。\n"},
+    {"a heading underlined by a ruled line: the paragraph under it is no signature",
+     "■設定ファイルの移し方\n"
+     "────────────────────\n"
+     "新しい版では、インストールの際に設定ファイルを自動で移すようにしました~\n"
+     "。古い版から上げる場合も、これまでのように手で直していた~\n"
+     "/etc/zemrak/settings.conf がそのまま移されますので、手で直す必要は全く~\n"
+     "ありません。ただし、独自に書き換えた設定がある場合は、上げる前に控えを~\n"
+     "取っておいてくださいますよう、お願いいたします。\n"
+     "\n"
+     "以上です。\n"},
     {"a table row and a ruled line cut at the width, their rests joined back",
      "ご指摘ありがとうございます。設定ファイルの場所を直した版を明~\n"
      "日までにお送りしますので、お待ちいただけますでしょうか。よろ~\n"
