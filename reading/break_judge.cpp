@@ -172,6 +172,20 @@ void add_evidence(Evidence& evidence, const LineShape& line) {
     evidence.long_lines += is_fold_width(columns, length);
 }
 
+// Kana or kanji.
+bool is_japanese_letter(uint16_t c) {
+    const WordKind kind = word_kind(c);
+    return kind == WordKind::katakana || kind == WordKind::hiragana || kind == WordKind::kanji;
+}
+
+// Whether a fold between these characters may have taken a space: between
+// two ASCII words, or where Japanese text sets an ASCII word apart.
+bool dropped_space(uint16_t last, uint16_t first) {
+    if (is_ascii_alnum(last) && is_ascii_alnum(first)) return true;
+    return (is_ascii_graphic(last) && is_japanese_letter(first)) ||
+           (is_japanese_letter(last) && is_ascii_graphic(first));
+}
+
 // Whether a fold could have ended line a where it ends, the next piece being
 // the start of b, with the width given. Here, where it inlines: the reading
 // rules took 1 % fewer instructions.
@@ -181,8 +195,7 @@ bool reaches_width(const LineShape& a, const LineShape& b, const FoldWidth& widt
     const bool guessed = width.support == 1;
     if (guessed && !inside_word(a, b)) return false;
     uint32_t length = width.whole_line ? a.whole[u] : a.content[u];
-    // The space the fold removed between two ASCII words.
-    if (a.trailing_blanks || (is_ascii_alnum(a.last) && is_ascii_alnum(b.first))) ++length;
+    if (a.trailing_blanks || dropped_space(a.last, b.first)) ++length;
     uint32_t slack = u == characters ? LOOSE_SLACK_COLUMNS / 2 : LOOSE_SLACK_COLUMNS;
     if (tight || guessed) slack = fold_tolerance(u);
     return length + b.first_unit[u] > width.width && length + slack >= width.width;

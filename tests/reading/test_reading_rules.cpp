@@ -222,6 +222,13 @@ const Layout layouts[] = {
      "取っておいてくださいますよう、お願いいたします。\n"
      "\n"
      "以上です。\n"},
+    {"a fold that took the space between an ASCII word and Japanese text, 70 columns",
+     "毎日や毎週など決まった時刻に実行したい作業がある場合は、その作業を行う~\n"
+     "スクリプトを用意して、定期的に実行する仕組みに任せておくのが便利です。~\n"
+     "用意した各スクリプトは、毎週実行するものであれば \"/etc/cron.weekly/\"~\n"
+     "に置いてください。決まった時刻になると、管理者の権限で実行されます。実~\n"
+     "行される時刻は設定ファイルで変えられますが、ふだんは変える必要はありま~\n"
+     "せん。\n"},
     {"a table row and a ruled line cut at the width, their rests joined back",
      "ご指摘ありがとうございます。設定ファイルの場所を直した版を明~\n"
      "日までにお送りしますので、お待ちいただけますでしょうか。よろ~\n"
