@@ -272,6 +272,31 @@ bool closes_box(const std::vector<LineShape>& lines, size_t i) {
     return false;
 }
 
+// What the breaks [first, end) of a paragraph show.
+struct ParagraphSigns {
+    bool folded = false;         // a break joins
+    bool sentence_lines = false; // a line ends a sentence short of the width
+    bool phrase_break = false;   // a line ends mid-sentence (kana, 、) short of it
+    bool cuts_word = false;      // a break cuts a word
+};
+
+ParagraphSigns read_paragraph(const std::vector<LineShape>& lines,
+                              const std::vector<BreakReason>& reasons, size_t first, size_t end) {
+    ParagraphSigns signs;
+    for (size_t k = first; k < end; ++k) {
+        const BreakReason reason = reasons[k];
+        const uint16_t last = lines[k].last;
+        signs.folded |= joins(reason);
+        signs.cuts_word |= inside_word(lines[k], lines[k + 1]);
+        const bool short_of_width =
+            reason == BreakReason::short_line || reason == BreakReason::signature_block;
+        signs.sentence_lines |= short_of_width && ends_sentence(last);
+        signs.phrase_break |= reason == BreakReason::short_line &&
+                              (word_kind(last) == WordKind::hiragana || ends_clause(last));
+    }
+    return signs;
+}
+
 } // namespace
 
 // Lines of one quotation in one part of the text (the parts start at the
@@ -536,25 +561,25 @@ void BreakJudge::judge_candidates(const std::vector<LineShape>& lines,
     const size_t n = lines.size();
     for (size_t i = 0; i + 1 < n; ++i)
         if (candidate_[i] > out_of_tail) reasons[i] = judge_break(lines[i], lines[i + 1], i);
-    // A paragraph with a line that ends a sentence short of the width is
-    // written a sentence a line: its sentence ends at the width stay too.
     for (size_t i = 0; i + 1 < n;) {
         size_t j = i;
-        bool folded = false, sentence_lines = false;
-        for (; j + 1 < n && candidate_[j]; ++j) {
-            folded |= joins(reasons[j]);
-            bool short_of_width =
-                reasons[j] == BreakReason::short_line || reasons[j] == BreakReason::signature_block;
-            if (short_of_width && ends_sentence(lines[j].last)) sentence_lines = true;
-        }
+        while (j + 1 < n && candidate_[j])
+            ++j;
+        const ParagraphSigns signs = read_paragraph(lines, reasons, i, j);
         // A line that ends a sentence short of the width is no fold at a 、.
-        if (folded && !sentence_lines) join_folds_at_pauses(lines, reasons, i, j);
+        if (signs.folded && !signs.sentence_lines) join_folds_at_pauses(lines, reasons, i, j);
         // Noted here, where every paragraph was looked at again after the
         // second pass: the reading rules took 1.5 % fewer instructions.
-        if (first_pass && !folded && j - i >= OWN_WIDTH_BREAKS && lines[i].quote_depth == 0 &&
+        if (first_pass && !signs.folded && j - i >= OWN_WIDTH_BREAKS && lines[i].quote_depth == 0 &&
             lines_at_one_length(lines, i, j))
             own_width_paragraphs_.emplace_back(i, j);
-        for (size_t k = i; sentence_lines && k < j; ++k)
+        // Broken by hand mid-sentence, and no break cuts a word: the writer
+        // broke every line, and those that reach the width do so by chance.
+        if (signs.folded && signs.phrase_break && !signs.cuts_word)
+            for (size_t k = i; k < j; ++k)
+                if (joins(reasons[k])) reasons[k] = BreakReason::hand_broken;
+        // Written a sentence a line: its sentence ends at the width stay too.
+        for (size_t k = i; signs.sentence_lines && k < j; ++k)
             if (joins(reasons[k]) && ends_sentence(lines[k].last))
                 reasons[k] = BreakReason::sentence_lines;
         i = j + 1;

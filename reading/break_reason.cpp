@@ -42,6 +42,8 @@ const char* reason_label(BreakReason reason) {
         return "JOIN lone bracket";
     case BreakReason::attribution:
         return "attribution";
+    case BreakReason::hand_broken:
+        return "broken by hand";
     }
     return "?";
 }

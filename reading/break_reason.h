@@ -27,6 +27,7 @@ enum class BreakReason : uint8_t {
     folded_again,        // the line was folded a second time at a narrower width
     lone_bracket,        // a bracket alone on a line, pushed there by a fold
     attribution,         // the next line, set in, introduces a quotation
+    hand_broken,         // a paragraph broken by hand: a line reaches the width by chance
 };
 
 // Inline, where a call was made for each break in every pass: the reading

@@ -107,8 +107,9 @@ int32_t zemrak_text_unfold_into(const char* text, size_t length, const zemrak_te
 /* Reading rules' reasons added since. */
 #define ZEMRAK_TEXT_REASON_LONE_BRACKET 23 /* joined: a bracket a fold left alone on a line */
 #define ZEMRAK_TEXT_REASON_ATTRIBUTION 24  /* the next line, set in, introduces a quotation */
+#define ZEMRAK_TEXT_REASON_HAND_BROKEN 25  /* a paragraph broken by hand throughout */
 /* The highest reason code. */
-#define ZEMRAK_TEXT_REASON_LAST ZEMRAK_TEXT_REASON_ATTRIBUTION
+#define ZEMRAK_TEXT_REASON_LAST ZEMRAK_TEXT_REASON_HAND_BROKEN
 
 /* What a join writes in place of the bytes it replaces. */
 #define ZEMRAK_TEXT_MARK_NONE 0   /* nothing */
