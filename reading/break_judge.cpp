@@ -127,6 +127,7 @@ BreakReason layout_break(const LineShape& a, const LineShape& b) {
     if (a.bracketed || b.bracketed) return BreakReason::bracketed;
     if (b.label) return BreakReason::label;
     if (indented_attribution(a, b)) return BreakReason::attribution;
+    if (ends_sentence(a.last) && indent(b) > indent(a)) return BreakReason::set_in;
     return BreakReason::folded;
 }
 

@@ -44,6 +44,8 @@ const char* reason_label(BreakReason reason) {
         return "attribution";
     case BreakReason::hand_broken:
         return "broken by hand";
+    case BreakReason::set_in:
+        return "set in";
     }
     return "?";
 }

@@ -239,6 +239,12 @@ const Layout layouts[] = {
      "設定ファイルの場所については、\n"
      "新しい版ではインストールの際に自動で移すようになりましたので\n"
      "手で直す必要はありません。\n"},
+    {"a command set in after a sentence that ends at the width",
+     "先日お送りしたパッケージの件ですが、インストールの手順を見直~\n"
+     "したところ、設定ファイルの場所が古いままでした。次のように実~\n"
+     "行すると、設定ファイルを新しい場所へ移すことができるはずです。\n"
+     "    $ sudo zemrak-migrate --config /etc/zemrak.conf\n"
+     "お手数ですが、よろしくお願いいたします。\n"},
     {"a table row and a ruled line cut at the width, their rests joined back",
      "ご指摘ありがとうございます。設定ファイルの場所を直した版を明~\n"
      "日までにお送りしますので、お待ちいただけますでしょうか。よろ~\n"
