@@ -9,9 +9,10 @@
 # - libzemrak2's symbols file lists the eleven calls of
 #   tests/exports/zemrak.exports, and the library exports exactly these;
 # - neither the library nor the filter carries a run path;
-# - unpacked together into a scratch root: zemrak.pc names the folders that
-#   hold the header and the library's link, and the filter, loading the
-#   library of the packages, passes the autopkgtest debian/tests/joins-sample.
+# - unpacked together into a scratch root: zemrak.pc and zemrak-text.pc
+#   name the folders that hold their headers and libraries, and the filter,
+#   loading the library of the packages, passes the autopkgtest
+#   debian/tests/joins-sample.
 # Prints one line per fault and exits 1 if there is any.
 set -u
 
@@ -92,17 +93,19 @@ for binary in "$top/usr/bin/zemrak-unfold" "$libdir/libzemrak.so.2"; do
   [ -z "$runpath" ] || fault "${binary#"$top"/} carries the run path $runpath"
 done
 
-# zemrak.pc from the multiarch folder: its libdir and includedir, inside the
-# scratch root, hold the library's link and the header.
+# The .pc files from the multiarch folder: the libdir and includedir of
+# each, inside the scratch root, hold its library and its header.
 pc_dir=$libdir/pkgconfig
-if [ -f "$pc_dir/zemrak.pc" ]; then
-  pc_libdir=$(PKG_CONFIG_LIBDIR=$pc_dir pkg-config --variable=libdir zemrak)
-  pc_includedir=$(PKG_CONFIG_LIBDIR=$pc_dir pkg-config --variable=includedir zemrak)
-  [ -e "$top$pc_libdir/libzemrak.so" ] ||
-    fault "zemrak.pc: libdir ${pc_libdir:-(none)} holds no libzemrak.so"
-  [ -f "$top$pc_includedir/zemrak.h" ] ||
-    fault "zemrak.pc: includedir ${pc_includedir:-(none)} holds no zemrak.h"
-fi
+for pc in "zemrak libzemrak.so zemrak.h" "zemrak-text libzemrak_text.a zemrak_text.h"; do
+  set -- $pc
+  [ -f "$pc_dir/$1.pc" ] || continue
+  pc_libdir=$(PKG_CONFIG_LIBDIR=$pc_dir pkg-config --variable=libdir "$1")
+  pc_includedir=$(PKG_CONFIG_LIBDIR=$pc_dir pkg-config --variable=includedir "$1")
+  [ -e "$top$pc_libdir/$2" ] ||
+    fault "$1.pc: libdir ${pc_libdir:-(none)} holds no $2"
+  [ -f "$top$pc_includedir/$3" ] ||
+    fault "$1.pc: includedir ${pc_includedir:-(none)} holds no $3"
+done
 
 filter=$top/usr/bin/zemrak-unfold
 if [ ! -x "$filter" ]; then

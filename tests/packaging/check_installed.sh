@@ -8,8 +8,9 @@
 #   autopkgtest runs it: the packages it depends on must be installed, and a
 #   test without the allow-stderr restriction fails if it writes to standard
 #   error;
-# - zemrak-unfold is on the PATH, and pkg-config --cflags --libs zemrak
-#   gives the flags to link the library;
+# - zemrak-unfold is on the PATH, and pkg-config --cflags --libs gives the
+#   flags to link the library for zemrak and the text library for
+#   zemrak-text;
 # - once purged, no file is left that was not there before (under /usr,
 #   /etc, /opt and /var/lib/dpkg/info), nothing of theirs is left in dpkg's
 #   records, and the linker's cache no longer knows the library.
@@ -103,13 +104,16 @@ done <"$work/tests"
 found=$(command -v zemrak-unfold)
 [ "$found" = /usr/bin/zemrak-unfold ] ||
   fault "zemrak-unfold on the PATH is ${found:-missing}, not /usr/bin/zemrak-unfold"
-if flags=$(pkg-config --cflags --libs zemrak 2>&1); then
-  printf '%s\n' "$flags" | grep -Eq '(^| )-lzemrak( |$)' ||
-    fault "pkg-config --cflags --libs zemrak gives \"$flags\", without -lzemrak"
-  echo "pkg-config --cflags --libs zemrak: $flags"
-else
-  fault "pkg-config --cflags --libs zemrak failed: $flags"
-fi
+for pc in "zemrak -lzemrak" "zemrak-text -lzemrak_text"; do
+  set -- $pc
+  if flags=$(pkg-config --cflags --libs "$1" 2>&1); then
+    printf '%s\n' "$flags" | grep -Eq -- "(^| )$2( |\$)" ||
+      fault "pkg-config --cflags --libs $1 gives \"$flags\", without $2"
+    echo "pkg-config --cflags --libs $1: $flags"
+  else
+    fault "pkg-config --cflags --libs $1 failed: $flags"
+  fi
+done
 
 if ! purge; then
   cat "$work/purge.log"
