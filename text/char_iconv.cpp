@@ -1,5 +1,7 @@
 #include "char_iconv.h"
 
+#ifndef ZEMRAK_TEXT_NO_ICONV
+
 #include "system_iconv.h"
 
 namespace {
@@ -42,3 +44,5 @@ const std::string* CharIconv::convert(const char* bytes, size_t length) {
     }
     return found->second.empty() ? nullptr : &found->second;
 }
+
+#endif
