@@ -37,8 +37,9 @@ bool starts_list_item(const uint16_t* codes, uint32_t n) {
     if (k == j || k >= n) return false;
     if (in_parens) return is_closing_paren(codes[k]);
     if (!is_item_number_end(codes[k])) return false;
+    // "1.5", "2)x": an ASCII end before more ASCII is no item's; "1.自動" is.
     bool ascii_end = codes[k] == '.' || codes[k] == ')';
-    return !(ascii_end && k + 1 < n && !is_blank(codes[k + 1]));
+    return !(ascii_end && k + 1 < n && !is_blank(codes[k + 1]) && codes[k + 1] < 0x80);
 }
 
 bool opens_message_part(const uint16_t* codes, uint32_t n) {

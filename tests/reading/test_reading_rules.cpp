@@ -1,6 +1,7 @@
 // The reading rules on small layouts of real mail: which breaks they join.
 // Each case is UTF-8 text, turned into CP932; "~" marks a break that must be
 // joined, every other break must stay.
+#include "layout_marks.h"
 #include "reading_window.h"
 
 #include <gtest/gtest.h>
@@ -296,6 +297,43 @@ TEST(ReadingRules, JoinTheFoldsOfRealLayouts) {
         std::string expected;
         std::string got = judge(layout.text, &expected);
         EXPECT_EQ(got, expected) << layout.what;
+    }
+}
+
+// The CP932 codes of a UTF-8 line, as the rules read them.
+std::vector<uint16_t> codes_of(const std::string& utf8) {
+    const std::string bytes = to_cp932(utf8);
+    std::vector<uint16_t> codes;
+    for (size_t i = 0; i < bytes.size(); ++i) {
+        const auto b = static_cast<unsigned char>(bytes[i]);
+        const bool lead = (b >= 0x81 && b <= 0x9F) || (b >= 0xE0 && b <= 0xFC);
+        if (lead && i + 1 < bytes.size())
+            codes.push_back(static_cast<uint16_t>(b << 8 | static_cast<unsigned char>(bytes[++i])));
+        else
+            codes.push_back(b);
+    }
+    return codes;
+}
+
+TEST(ReadingRules, ListItemsStartWithTheirMarks) {
+    const struct {
+        const char* line;
+        bool item;
+    } cases[] = {
+        {"1. 設定ファイルの控えを取ります", true},
+        {"1.設定ファイルの控えを取ります", true},
+        {"2.ｲﾝｽﾄｰﾙが終わったら", true},
+        {"（１）設定ファイル", true},
+        {"・設定ファイル", true},
+        {"1.5 倍の速さになりました", false},
+        {"2)x の値を", false},
+        {"設定ファイルの控え", false},
+    };
+    for (const auto& c : cases) {
+        const std::vector<uint16_t> codes = codes_of(c.line);
+        EXPECT_EQ(reading::starts_list_item(codes.data(), static_cast<uint32_t>(codes.size())),
+                  c.item)
+            << c.line;
     }
 }
 
