@@ -16,6 +16,10 @@ constexpr uint32_t LOOSE_SLACK_COLUMNS = 16;
 constexpr uint32_t LONE_FOLD_LONG_LINES = 2;
 // A paragraph shows a width of its own with this many lines at it.
 constexpr size_t OWN_WIDTH_BREAKS = 3;
+// The parts of a text, each with widths of its own, at most: the rest share
+// the last part's (a text of many "---- x ----" lines would otherwise keep
+// an estimate for each).
+constexpr uint32_t MOST_PARTS = 16;
 // A forwarded message's part of the text keeps a width of its own when this
 // many of its folds, and one in this many, cut a word.
 constexpr uint32_t PART_WIDTH_CUTS = 2;
@@ -320,7 +324,7 @@ void BreakJudge::estimate_widths(const std::vector<LineShape>& lines, bool first
     for (size_t i = 0; i < n; ++i) {
         const LineShape& line = lines[i];
         if (!is_text(line)) continue;
-        parts_ += line.opens_part;
+        if (line.opens_part && parts_ < MOST_PARTS) ++parts_;
         const bool folded = i + 1 < n && counts_as_folded(i);
         whole_estimator_.add(line, folded);
         const uint64_t key = quotation_key(line, parts_);
