@@ -94,10 +94,10 @@ uint32_t body_bytes(const LineShape& s) {
 // line so by hand; a fold left it there, pushed on or back around a word too
 // long for the line, such as a URL.
 bool lone_bracket(const LineShape& a, const LineShape& b) {
-    if (is_double(a.first) && opens_group(a.first) && body_bytes(a) == 2) return true;
+    if (body_bytes(a) == 2 && is_double(a.first) && opens_group(a.first)) return true;
     const uint32_t n = body_bytes(b);
-    return is_double(b.first) && is_closing_bracket(b.first) &&
-           (n == 2 || (n == 4 && may_hang(b.last)));
+    return (n == 2 || (n == 4 && may_hang(b.last))) && is_double(b.first) &&
+           is_closing_bracket(b.first);
 }
 
 // Blanks before the body, in bytes.
@@ -391,20 +391,27 @@ void BreakJudge::estimate_text_widths(bool first_pass) {
 void BreakJudge::choose_own_widths(const std::vector<LineShape>& lines) {
     const size_t count = keys_.size();
     keeps_own_width_.resize(count);
-    for (size_t k = 0; k < count; ++k)
+    // Decided at once where the widths agree, or where the part shows none
+    // of its own (then no fold reaches it): only the others' folds are
+    // counted, which took the reading rules 1 % fewer instructions.
+    undecided_.resize(count);
+    for (size_t k = 0; k < count; ++k) {
         keeps_own_width_[k] = same_width(width_of_key_[k], text_width_of_key_[k]);
+        undecided_[k] = !keeps_own_width_[k] && width_of_key_[k].support > 0;
+    }
     folds_of_key_.assign(count, 0);
     cuts_of_key_.assign(count, 0);
     for (size_t i = 0; i + 1 < lines.size(); ++i) {
         const uint32_t k = key_index_[i];
-        if (candidate_[i] != same_quote || !is_text(lines[i]) || keeps_own_width_[k]) continue;
+        if (!undecided_[k] || candidate_[i] != same_quote || !is_text(lines[i])) continue;
         if (!reaches_width(lines[i], lines[i + 1], width_of_key_[k], true)) continue;
         ++folds_of_key_[k];
         cuts_of_key_[k] += inside_word(lines[i], lines[i + 1]);
     }
     for (size_t k = 0; k < count; ++k) {
         const uint32_t folds = folds_of_key_[k], cuts = cuts_of_key_[k];
-        if (cuts >= PART_WIDTH_CUTS && cuts * PART_FOLDS_PER_CUT >= folds) keeps_own_width_[k] = 1;
+        if (undecided_[k] && cuts >= PART_WIDTH_CUTS && cuts * PART_FOLDS_PER_CUT >= folds)
+            keeps_own_width_[k] = 1;
     }
 }
 
@@ -730,7 +737,7 @@ void BreakJudge::join_at_own_widths(const std::vector<LineShape>& lines,
 // refold left: the quoted text goes on after it, kept apart.
 bool BreakJudge::is_rest(const std::vector<LineShape>& lines,
                          const std::vector<BreakReason>& reasons, size_t i) const {
-    if (!joins(reasons[i - 1]) || joins(reasons[i]) || lines[i - 1].quote_depth == 0) return false;
+    if (lines[i - 1].quote_depth == 0 || !joins(reasons[i - 1]) || joins(reasons[i])) return false;
     if (candidate_[i - 1] == into_tail) return candidate_[i] == out_of_tail;
     return candidate_[i - 1] == same_quote && candidate_[i] == same_quote &&
            reasons[i] == BreakReason::short_line;

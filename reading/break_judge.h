@@ -88,6 +88,7 @@ class BreakJudge {
     std::vector<uint32_t> folds_of_key_, cuts_of_key_; // per quotation: breaks at its width
     std::vector<FoldWidth> text_width_of_key_;         // per quotation: its parts together
     std::vector<uint8_t> keeps_own_width_;             // per quotation: not the one above
+    std::vector<uint8_t> undecided_;                   // per quotation: its folds to be counted
     std::vector<FoldWidth> width_of_key_;              // per quotation: its width
     std::vector<Evidence> evidence_of_key_;            // per quotation
     std::vector<FoldWidth> block_width_;               // per line: its quoted paragraph's width
