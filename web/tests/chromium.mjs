@@ -78,7 +78,10 @@ export async function launchChromium() {
     child.stdio[3].end();
     if (child.exitCode === null) child.kill();
     await exited;
-    fs.rmSync(profile, { recursive: true, force: true });
+    // Chromium's helper processes may still be writing to the profile
+    // after the browser has exited: removing it can meet a folder that
+    // just filled again (ENOTEMPTY), which a retry gets past.
+    fs.rmSync(profile, { recursive: true, force: true, maxRetries: 10, retryDelay: 100 });
   }
 
   await send('Browser.getVersion');
