@@ -253,16 +253,21 @@ size_t breaks_in_words(const std::vector<LineShape>& lines, size_t first, size_t
 // The width most of the lengths show, the lengths of a quotation's lines
 // that a refold cut in two: the length with the most lengths at it or up to
 // the tolerance below, in the unit where they gather most.
+// Counted per length, not compared pair by pair: a quotation of a thousand
+// rests costs a thousand steps.
 FoldWidth refolded_width(const std::vector<Lengths>& lengths) {
+    constexpr uint32_t SLOTS = FoldWidthEstimator::SLOTS; // past every fold width
     FoldWidth best;
     for (int u = 0; u < unit_count; ++u) {
         const Unit unit = static_cast<Unit>(u);
-        for (const Lengths& candidate : lengths) {
-            const uint32_t width = candidate[u];
-            if (!is_fold_width(unit, width)) continue;
+        std::array<uint32_t, SLOTS> counts{};
+        for (const Lengths& length : lengths)
+            if (length[u] < SLOTS) ++counts[length[u]];
+        for (uint32_t width = 0; width < SLOTS; ++width) {
+            if (counts[width] == 0 || !is_fold_width(unit, width)) continue;
             uint32_t support = 0;
-            for (const Lengths& other : lengths)
-                support += other[u] <= width && other[u] + fold_tolerance(unit) > width;
+            for (uint32_t k = 0; k < fold_tolerance(unit) && k <= width; ++k)
+                support += counts[width - k];
             if (support > best.support || (support == best.support && width > best.width))
                 best = {support, unit, width, false};
         }
@@ -759,19 +764,23 @@ void BreakJudge::join_refolded_rests(const std::vector<LineShape>& lines,
         append(whole, lines[i]);
         rests_.push_back({i, key_index_[i - 1], whole});
     }
-    for (size_t k = 0; k < keys_.size(); ++k) {
+    // Each quotation's rests together, in their order.
+    std::stable_sort(rests_.begin(), rests_.end(),
+                     [](const Rest& a, const Rest& b) { return a.key < b.key; });
+    for (auto first = rests_.begin(); first != rests_.end();) {
+        const auto end = std::find_if(first, rests_.end(),
+                                      [first](const Rest& rest) { return rest.key != first->key; });
         rest_lengths_.clear();
-        for (const Rest& rest : rests_)
-            if (rest.key == k) rest_lengths_.push_back(rest.whole.content);
+        for (auto rest = first; rest != end; ++rest)
+            rest_lengths_.push_back(rest->whole.content);
         const FoldWidth width = refolded_width(rest_lengths_);
-        if (width.support < REFOLDED_LINES) continue;
-        for (const Rest& rest : rests_) {
-            const LineShape& next = lines[rest.index + 1];
-            if (rest.key != k || ends_sentence(rest.whole.last)) continue;
-            if (rest.whole.content[width.unit] > width.width) continue;
-            if (reaches_width(rest.whole, next, width, true))
-                reasons[rest.index] = BreakReason::folded_again;
+        for (auto rest = first; width.support >= REFOLDED_LINES && rest != end; ++rest) {
+            if (ends_sentence(rest->whole.last)) continue;
+            if (rest->whole.content[width.unit] > width.width) continue;
+            if (reaches_width(rest->whole, lines[rest->index + 1], width, true))
+                reasons[rest->index] = BreakReason::folded_again;
         }
+        first = end;
     }
 }
 
