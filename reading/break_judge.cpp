@@ -764,23 +764,24 @@ void BreakJudge::join_refolded_rests(const std::vector<LineShape>& lines,
         append(whole, lines[i]);
         rests_.push_back({i, key_index_[i - 1], whole});
     }
-    // Each quotation's rests together, in their order.
-    std::stable_sort(rests_.begin(), rests_.end(),
-                     [](const Rest& a, const Rest& b) { return a.key < b.key; });
-    for (auto first = rests_.begin(); first != rests_.end();) {
-        const auto end = std::find_if(first, rests_.end(),
-                                      [first](const Rest& rest) { return rest.key != first->key; });
+    // Only a quotation with enough rests is looked at: a text of many
+    // quotations with a rest or two each costs a step per rest.
+    rests_of_key_.assign(keys_.size(), 0);
+    for (const Rest& rest : rests_)
+        ++rests_of_key_[rest.key];
+    for (size_t k = 0; k < keys_.size(); ++k) {
+        if (rests_of_key_[k] < REFOLDED_LINES) continue;
         rest_lengths_.clear();
-        for (auto rest = first; rest != end; ++rest)
-            rest_lengths_.push_back(rest->whole.content);
+        for (const Rest& rest : rests_)
+            if (rest.key == k) rest_lengths_.push_back(rest.whole.content);
         const FoldWidth width = refolded_width(rest_lengths_);
-        for (auto rest = first; width.support >= REFOLDED_LINES && rest != end; ++rest) {
-            if (ends_sentence(rest->whole.last)) continue;
-            if (rest->whole.content[width.unit] > width.width) continue;
-            if (reaches_width(rest->whole, lines[rest->index + 1], width, true))
-                reasons[rest->index] = BreakReason::folded_again;
+        if (width.support < REFOLDED_LINES) continue;
+        for (const Rest& rest : rests_) {
+            if (rest.key != k || ends_sentence(rest.whole.last)) continue;
+            if (rest.whole.content[width.unit] > width.width) continue;
+            if (reaches_width(rest.whole, lines[rest.index + 1], width, true))
+                reasons[rest.index] = BreakReason::folded_again;
         }
-        first = end;
     }
 }
 

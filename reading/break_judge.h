@@ -110,6 +110,7 @@ class BreakJudge {
     };
     std::vector<Rest> rests_;
     std::vector<Lengths> rest_lengths_;
+    std::vector<uint32_t> rests_of_key_;
     // The first pass's widths, to tell the paragraphs whose widths changed.
     std::vector<FoldWidth> first_width_of_key_;
     FoldWidth first_whole_width_;
