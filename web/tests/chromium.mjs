@@ -14,8 +14,10 @@ const ARGS = ['--headless', '--no-sandbox', '--disable-gpu', '--remote-debugging
 
 export async function launchChromium() {
   const profile = fs.mkdtempSync(path.join(os.tmpdir(), 'zemrak-chromium-'));
+  // In a process group of its own, so that close() can end the helper
+  // processes that outlive the browser.
   const child = spawn(CHROMIUM, [...ARGS, `--user-data-dir=${profile}`, 'about:blank'],
-    { stdio: ['ignore', 'ignore', 'pipe', 'pipe', 'pipe'] });
+    { stdio: ['ignore', 'ignore', 'pipe', 'pipe', 'pipe'], detached: true });
   let log = '';
   child.stderr.on('data', (chunk) => { log = (log + chunk).slice(-4000); });
 
@@ -79,8 +81,13 @@ export async function launchChromium() {
     if (child.exitCode === null) child.kill();
     await exited;
     // Chromium's helper processes may still be writing to the profile
-    // after the browser has exited: removing it can meet a folder that
-    // just filled again (ENOTEMPTY), which a retry gets past.
+    // after the browser has exited (the removal then met ENOTEMPTY): they
+    // are ended with their group first.
+    try {
+      process.kill(-child.pid, 'SIGKILL');
+    } catch {
+      // the group has already gone
+    }
     fs.rmSync(profile, { recursive: true, force: true, maxRetries: 10, retryDelay: 100 });
   }
 
