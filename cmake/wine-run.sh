@@ -35,4 +35,16 @@ case "${1:-}" in
   exec "$wine/wineserver" -k
   ;;
 esac
-exec "$wine/wine64" "$@"
+# Now and then Wine fails to start a program at all: it ends at once, with
+# an error and not a byte of output. Such a run is tried once more; a test
+# program always prints something, so a real failure is never repeated.
+output=$(mktemp "${TMPDIR:-/tmp}/wine-run.XXXXXX")
+trap 'rm -f "$output"' EXIT
+for attempt in 1 2; do
+  "$wine/wine64" "$@" >"$output" 2>&1
+  status=$?
+  [ "$status" -ne 0 ] && [ ! -s "$output" ] && [ "$attempt" -eq 1 ] && continue
+  break
+done
+cat "$output"
+exit "$status"
