@@ -85,9 +85,14 @@ bool continues_layout(const LineShape& a, const LineShape& b) {
     return a.table_row && b.column_rules < a.column_rules;
 }
 
+// Blanks before the body, in bytes.
+uint32_t indent(const LineShape& s) {
+    return s.body_offset - s.content_offset;
+}
+
 // The bytes of a line's body: after its quote prefix and leading blanks.
 uint32_t body_bytes(const LineShape& s) {
-    return s.content[bytes] - (s.body_offset - s.content_offset);
+    return s.content[bytes] - indent(s);
 }
 
 // A double-byte bracket alone on a line ("（", "）", "）。"): no one breaks a
@@ -98,11 +103,6 @@ bool lone_bracket(const LineShape& a, const LineShape& b) {
     const uint32_t n = body_bytes(b);
     return (n == 2 || (n == 4 && may_hang(b.last))) && is_double(b.first) &&
            is_closing_bracket(b.first);
-}
-
-// Blanks before the body, in bytes.
-uint32_t indent(const LineShape& s) {
-    return s.body_offset - s.content_offset;
 }
 
 // All of the line single-byte characters.
