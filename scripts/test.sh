@@ -36,6 +36,7 @@ source "$root/scripts/prerequisites.sh"
 source "$root/packaging/ci.sh"
 
 summaries=()
+details=() # what failed tests printed when run again
 failures=0
 
 # note NAME TEXT: records the closing line of one step.
@@ -77,11 +78,34 @@ run_ctest() {
     return 1
   fi
   local failed=${count% *} total=${count#* }
-  note "$name" "$((total - failed)) passed, $failed failed"
   if [ "$status" -ne 0 ] || [ "$failed" -ne 0 ]; then
+    name_failed "$name" "$dir" "$out"
+    note "$name" "$((total - failed)) passed, $failed failed$failed_names"
     failures=$((failures + 1))
     return 1
   fi
+  note "$name" "$((total - failed)) passed, $failed failed"
+}
+
+# name_failed NAME DIR OUTPUT: sets failed_names to ": TEST, TEST" for the
+# tests CTest's OUTPUT names as failed, each marked "(passed when run again)"
+# where a second run passes. The end of the second run goes to `details`,
+# shown last of all, so that a failure can be read where only the end of the
+# log is kept. The step fails all the same.
+name_failed() {
+  local name=$1 dir=$2 out=$3 tests test list=
+  tests=$(printf '%s\n' "$out" | sed -n '/The following tests FAILED:/,$s/^[[:space:]]*[0-9]* - \([^ ]*\) (.*/\1/p')
+  for test in $tests; do
+    local again
+    again=$(ctest --test-dir "$dir" --output-on-failure --timeout 900 -R "^${test}\$" 2>&1)
+    if [ $? -eq 0 ]; then
+      list+=", $test (passed when run again)"
+    else
+      list+=", $test"
+    fi
+    details+=("== $name: $test run again" "$(printf '%s\n' "$again" | tail -n 40)")
+  done
+  failed_names=${list:+: ${list#, }}
 }
 
 step_native() {
@@ -228,6 +252,7 @@ main() {
     "step_$step"
   done
   echo
+  [ ${#details[@]} -eq 0 ] || printf '%s\n' "${details[@]}" ""
   printf '%s\n' "${summaries[@]}"
   [ "$failures" -eq 0 ]
 }
