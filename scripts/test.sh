@@ -3,15 +3,16 @@
 #   native  the Linux build (libzemrak.so, zemrak-unfold) and its tests
 #   win64   the x86_64 Windows build, its test programs run under Wine
 #   win32   the i686 Windows build (the shipped DLLs): export/import checks
-#   wasm    the WebAssembly build (emscripten) with the Thunderbird add-on,
-#           and its tests: the add-on in a headless Thunderbird
 #   identical the benchmark build's output and verdicts on the mail corpus
 #            against bench/identical.sha256 (bench/check_identical.sh), when
 #            the corpus is there (../shared/corpus beside the checkout, or
 #            ZEMRAK_BENCH_CORPUS)
-#   wasm    the WebAssembly module and the single-file page (emcmake), the
-#            module's Node tests against the native filter and the page's
-#            tests in headless Chromium
+#   wasm    the WebAssembly module, the single-file page and the Thunderbird
+#            add-on (emcmake): the module's Node tests against the native
+#            filter, the page's tests in headless Chromium and the add-on's
+#            in a headless Thunderbird
+#   checked the test suite under the sanitizers, and a short run of every
+#            fuzz target
 #   packages the release zip, the source archive and the Debian packages,
 #            built and checked (packaging/ci.sh)
 # Installs missing Debian packages first. Prints one closing line per step
@@ -220,8 +221,6 @@ step_win32() {
     run_ctest win32 -j"$jobs"
 }
 
-# The WebAssembly build, through emscripten's toolchain file as emcmake gives
-# it, and its tests.
 # The test suite under AddressSanitizer and UndefinedBehaviorSanitizer, then
 # a short run of every fuzz target (fuzz/ci.sh).
 step_checked() {
