@@ -55,7 +55,7 @@ class BreakJudge {
     void join_at_own_widths(const std::vector<LineShape>& lines, std::vector<BreakReason>& reasons);
     void join_at_own_width(const std::vector<LineShape>& lines, std::vector<BreakReason>& reasons,
                            size_t first, size_t end);
-    void join_folds_at_pauses(const std::vector<LineShape>& lines,
+    bool join_folds_at_pauses(const std::vector<LineShape>& lines,
                               std::vector<BreakReason>& reasons, size_t first, size_t end);
     bool is_rest(const std::vector<LineShape>& lines, const std::vector<BreakReason>& reasons,
                  size_t i) const;
