@@ -40,8 +40,10 @@ class FoldWidthEstimator {
     void remove(const LineShape& line, bool folded) { count(line, folded, -1); }
     // Counts the lines another estimator was given as well.
     void merge(const FoldWidthEstimator& other);
-    // With single_line_guess, one line at the top is enough.
-    FoldWidth estimate(bool single_line_guess) const;
+    // In the first pass, one line at the top is enough, and lines that ran
+    // past the width with a long ASCII run are passed over; in the second,
+    // a line joined around a URL shows no width.
+    FoldWidth estimate(bool first_pass) const;
 
     // Lengths are counted per value rather than sorted: the reading rules'
     // CPU time fell by a third. Lengths past every fold width share the

@@ -283,6 +283,17 @@ const Layout layouts[] = {
      "設定ファイルの場所が古い版のままになっていたので、修正した版~\n"
      "を添付しましたので、お手数ですがもう一度お試しください。\n"
      "担当の者がすぐにお返事いたしますので、よろしくお願いします。\n"},
+    {"a message folded at 35 characters, ASCII words moved whole, a URL longer than the "
+     "width on a line of its own",
+     "手順を見直したところ、設定ファイル zemrak.conf の場所が古~\n"
+     "い版のままになっていました。修正した版を添付しますので、お手数ですがも~\n"
+     "う一度お試しください。新しい版では設定ファイルを自動で移すようになりま~\n"
+     "した。\n"
+     "\n"
+     "インストールの手順の詳しい説明は次のページにありますので~\n"
+     "https://www.example.jp/zemrak/manual/install.html~\n"
+     "をご覧ください。ご不明な点がありましたら、いつでもご連絡ください。担当~\n"
+     "の者がすぐにお返事いたします。\n"},
     {"a forwarded message folded at 56 columns under a text folded at 70",
      "先日お送りしたパッケージの件ですが、インストールの手順を見直したところ~\n"
      "、設定ファイルの場所が古い版のままになっていました。修正した版を添付し~\n"
