@@ -128,6 +128,12 @@ bool cut_attribution(const LineShape& a, const LineShape& b) {
            !ends_sentence(a.last);
 }
 
+// A key whose value did not fit after it ("E-mail:", "URL："), the value one
+// ASCII word on the next line, flush left: a fold moved the word whole.
+bool moved_value(const LineShape& a, const LineShape& b) {
+    return is_colon(a.last) && indent(b) == 0 && b.content[characters] == b.longest_ascii_run;
+}
+
 BreakReason layout_break(const LineShape& a, const LineShape& b) {
     if (b.list_item) return BreakReason::list_item;
     if (a.ruled || b.ruled) return BreakReason::ruled_line;
@@ -473,6 +479,19 @@ bool BreakJudge::reaches_a_width(const LineShape& a, const LineShape& b, size_t 
            (a.quote_depth > 0 && reaches_width(a, b, whole_width_, tight));
 }
 
+// Whether the start of b would not have fitted after a, a space between them.
+bool BreakJudge::overflows_a_width(const LineShape& a, const LineShape& b, size_t i) const {
+    const FoldWidth* widths[] = {&width_of_key_[key_index_[i]], &block_width_[i],
+                                 a.quote_depth > 0 ? &whole_width_ : nullptr};
+    for (const FoldWidth* width : widths) {
+        if (!width || weak(*width)) continue;
+        const Unit u = width->unit;
+        const uint32_t length = width->whole_line ? a.whole[u] : a.content[u];
+        if (length + 1 + b.first_unit[u] > width->width) return true;
+    }
+    return false;
+}
+
 BreakReason BreakJudge::judge_break(const LineShape& a, const LineShape& b, size_t i) const {
     if (lone_bracket(a, b)) return BreakReason::lone_bracket;
     if (cut_attribution(a, b)) return BreakReason::folded;
@@ -483,6 +502,7 @@ BreakReason BreakJudge::judge_break(const LineShape& a, const LineShape& b, size
     // rules inline it: 1 % fewer instructions.
     const bool tight = laid_out || in_signature_[i];
     if (reaches_a_width(a, b, i, tight)) return BreakReason::folded;
+    if (!laid_out && moved_value(a, b) && overflows_a_width(a, b, i)) return BreakReason::folded;
     if (laid_out) return layout;
     const FoldWidth& group_width = width_of_key_[key_index_[i]];
     const bool no_width =

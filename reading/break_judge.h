@@ -49,6 +49,7 @@ class BreakJudge {
     }
     void mark_signatures(const std::vector<LineShape>& lines);
     bool reaches_a_width(const LineShape& a, const LineShape& b, size_t index, bool tight) const;
+    bool overflows_a_width(const LineShape& a, const LineShape& b, size_t index) const;
     BreakReason judge_break(const LineShape& a, const LineShape& b, size_t index) const;
     bool folds_at_pause(const LineShape& a, const LineShape& b, size_t index) const;
     void judge_folded_again(const std::vector<LineShape>& lines, std::vector<BreakReason>& reasons);

@@ -294,6 +294,17 @@ const Layout layouts[] = {
      "https://www.example.jp/zemrak/manual/install.html~\n"
      "をご覧ください。ご不明な点がありましたら、いつでもご連絡ください。担当~\n"
      "の者がすぐにお返事いたします。\n"},
+    {"a signature whose mail address did not fit after its key, moved whole to the next "
+     "line; a short address under its key stays",
+     "先日お送りしたパッケージの件ですが、インストールの手順を見直し~\n"
+     "たところ、設定ファイルの場所が古い版のままになっていました。修~\n"
+     "正した版を添付しますので、お手数ですがもう一度お試しください。\n"
+     "\n"
+     "-- \n"
+     "株式会社サンプル 開発部 山田 太郎 TEL: 03-1234-5678 E-mail:~\n"
+     "taro.yamada@example.co.jp\n"
+     "Web:\n"
+     "https://www.example.co.jp/\n"},
     {"a forwarded message folded at 56 columns under a text folded at 70",
      "先日お送りしたパッケージの件ですが、インストールの手順を見直したところ~\n"
      "、設定ファイルの場所が古い版のままになっていました。修正した版を添付し~\n"
