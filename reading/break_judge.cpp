@@ -134,13 +134,25 @@ bool moved_value(const LineShape& a, const LineShape& b) {
     return is_colon(a.last) && indent(b) == 0 && b.content[characters] == b.longest_ascii_run;
 }
 
+// Kana or kanji.
+bool is_japanese_letter(uint16_t c) {
+    const WordKind kind = word_kind(c);
+    return kind == WordKind::katakana || kind == WordKind::hiragana || kind == WordKind::kanji;
+}
+
+// A line that looks like "key: value" but starts with the rest of a Japanese
+// word that a fold cut ("…プ", "ロパティが使用されます: …"): no key.
+bool cut_key(const LineShape& a, const LineShape& b) {
+    return is_japanese_letter(b.first) && inside_word(a, b);
+}
+
 BreakReason layout_break(const LineShape& a, const LineShape& b) {
     if (b.list_item) return BreakReason::list_item;
     if (a.ruled || b.ruled) return BreakReason::ruled_line;
     if (a.signature_separator || b.signature_separator) return BreakReason::signature_separator;
     if (a.table_row || b.table_row) return BreakReason::table_row;
     if (a.bracketed || b.bracketed) return BreakReason::bracketed;
-    if (b.label) return BreakReason::label;
+    if (b.label && !cut_key(a, b)) return BreakReason::label;
     if (indented_attribution(a, b)) return BreakReason::attribution;
     if (ends_sentence(a.last) && indent(b) > indent(a)) return BreakReason::set_in;
     return BreakReason::folded;
@@ -186,12 +198,6 @@ void add_evidence(Evidence& evidence, const LineShape& line) {
     const uint32_t length = fitted_length(line, columns, false);
     evidence.longest = std::max(evidence.longest, length);
     evidence.long_lines += is_fold_width(columns, length);
-}
-
-// Kana or kanji.
-bool is_japanese_letter(uint16_t c) {
-    const WordKind kind = word_kind(c);
-    return kind == WordKind::katakana || kind == WordKind::hiragana || kind == WordKind::kanji;
 }
 
 // Whether a fold between these characters may have taken a space: between

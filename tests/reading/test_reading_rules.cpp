@@ -305,6 +305,14 @@ const Layout layouts[] = {
      "taro.yamada@example.co.jp\n"
      "Web:\n"
      "https://www.example.co.jp/\n"},
+    {"a fold that cut a word before a colon, so that the next line looks like a label, "
+     "62 columns; labels after it stay",
+     "設定ファイルの場所は、インストールの際に表示される設定画面のプ~\n"
+     "ロパティ: 欄の一番下に書いてあります。古い版では別の場所にあり~\n"
+     "ましたので、お手数ですが新しい場所に移してください。\n"
+     "\n"
+     "日時：5月12日（金）14時から\n"
+     "場所：本社会議室\n"},
     {"a forwarded message folded at 56 columns under a text folded at 70",
      "先日お送りしたパッケージの件ですが、インストールの手順を見直したところ~\n"
      "、設定ファイルの場所が古い版のままになっていました。修正した版を添付し~\n"
