@@ -504,6 +504,9 @@ BreakReason BreakJudge::judge_break(const LineShape& a, const LineShape& b, size
     const BreakReason layout = layout_break(a, b);
     const bool laid_out = layout != BreakReason::folded;
     if (laid_out && !continues_layout(a, b)) return layout;
+    // No one draws a shorter rule of the same symbols right under a rule: it
+    // is the rest a fold cut off, at a width the text may not show.
+    if (a.ruled && b.content[characters] < a.content[characters]) return BreakReason::folded;
     // A rule or a row cut only at the width itself. One call, where the
     // rules inline it: 1 % fewer instructions.
     const bool tight = laid_out || in_signature_[i];
