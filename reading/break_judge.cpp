@@ -128,10 +128,13 @@ bool cut_attribution(const LineShape& a, const LineShape& b) {
            !ends_sentence(a.last);
 }
 
-// A key whose value did not fit after it ("E-mail:", "URL："), the value one
-// ASCII word on the next line, flush left: a fold moved the word whole.
+// A key whose value did not fit after it ("E-mail:", "URL："), or a name whose
+// address did not ("From: 山田 太郎", "<taro@example.jp>"): the value is one
+// ASCII word on the next line, flush left or after the blank a fold left
+// there, and a fold moved it whole.
 bool moved_value(const LineShape& a, const LineShape& b) {
-    return is_colon(a.last) && indent(b) == 0 && b.content[characters] == b.longest_ascii_run;
+    const bool value = is_colon(a.last) || b.first == '<' || b.first == '[';
+    return value && indent(b) <= 1 && b.content[characters] == b.longest_ascii_run + indent(b);
 }
 
 // Kana or kanji.

@@ -327,6 +327,18 @@ const Layout layouts[] = {
      "\n"
      "====================\n"
      "====================\n"},
+    {"a forwarded message's header, a sender's address that did not fit after the name "
+     "moved to the next line; a short one stays",
+     "先日お送りしたパッケージの件ですが、インストールの手順を見直し~\n"
+     "たところ、設定ファイルの場所が古い版のままになっていました。修~\n"
+     "正した版を添付しますので、お手数ですがもう一度お試しください。\n"
+     "\n"
+     "-----Original Message-----\n"
+     "From: 株式会社サンプル 開発部 山田 太郎~\n"
+     "<taro.yamada@example.co.jp>\n"
+     "Sent: Monday, May 15, 2023 10:00 AM\n"
+     "To: 鈴木 花子\n"
+     "<hanako@example.jp>\n"},
     {"a forwarded message folded at 56 columns under a text folded at 70",
      "先日お送りしたパッケージの件ですが、インストールの手順を見直したところ~\n"
      "、設定ファイルの場所が古い版のままになっていました。修正した版を添付し~\n"
