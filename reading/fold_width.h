@@ -40,9 +40,10 @@ class FoldWidthEstimator {
     void remove(const LineShape& line, bool folded) { count(line, folded, -1); }
     // Counts the lines another estimator was given as well.
     void merge(const FoldWidthEstimator& other);
-    // In the first pass, one line at the top is enough, and lines that ran
-    // past the width with a long ASCII run are passed over; in the second,
-    // a line joined around a URL shows no width.
+    // In the first pass, one line at the top is enough, and a length whose
+    // folded lines all hold a long ASCII run (a URL that ran past the width)
+    // is passed over; not in the second, where such a run sits inside lines
+    // joined again and their lengths show no width.
     FoldWidth estimate(bool first_pass) const;
 
     // Lengths are counted per value rather than sorted: the reading rules'
