@@ -11,6 +11,11 @@ namespace {
 // How far short of the width a folded line may end (a long word moved to
 // the next line), in columns; half of it in characters.
 constexpr uint32_t LOOSE_SLACK_COLUMNS = 16;
+// A fold that prefers to break after a sentence's end moves back only a few
+// characters for it: a line that ends a sentence further short of the width
+// was written so.
+constexpr uint32_t SENTENCE_PAUSE_SLACK_COLUMNS = 6;
+static_assert(LOOSE_SLACK_COLUMNS < FIRST_CLAUSE_MOST, "a clause measured past every slack");
 // A text with more lines as long as a fold than this shows its width, or
 // was broken by hand.
 constexpr uint32_t LONE_FOLD_LONG_LINES = 2;
@@ -123,13 +128,34 @@ bool cut_attribution(const LineShape& a, const LineShape& b) {
            !ends_sentence(a.last);
 }
 
+// A key whose value did not fit after it ("E-mail:", "URL："), or a name whose
+// address did not ("From: 山田 太郎", "<taro@example.jp>"): the value is one
+// ASCII word on the next line, flush left or after the blank a fold left
+// there, and a fold moved it whole.
+bool moved_value(const LineShape& a, const LineShape& b) {
+    const bool value = is_colon(a.last) || b.first == '<' || b.first == '[';
+    return value && indent(b) <= 1 && b.content[characters] == b.longest_ascii_run + indent(b);
+}
+
+// Kana or kanji.
+bool is_japanese_letter(uint16_t c) {
+    const WordKind kind = word_kind(c);
+    return kind == WordKind::katakana || kind == WordKind::hiragana || kind == WordKind::kanji;
+}
+
+// A line that looks like "key: value" but starts with the rest of a Japanese
+// word that a fold cut ("…プ", "ロパティが使用されます: …"): no key.
+bool cut_key(const LineShape& a, const LineShape& b) {
+    return is_japanese_letter(b.first) && inside_word(a, b);
+}
+
 BreakReason layout_break(const LineShape& a, const LineShape& b) {
     if (b.list_item) return BreakReason::list_item;
     if (a.ruled || b.ruled) return BreakReason::ruled_line;
     if (a.signature_separator || b.signature_separator) return BreakReason::signature_separator;
     if (a.table_row || b.table_row) return BreakReason::table_row;
     if (a.bracketed || b.bracketed) return BreakReason::bracketed;
-    if (b.label) return BreakReason::label;
+    if (b.label && !cut_key(a, b)) return BreakReason::label;
     if (indented_attribution(a, b)) return BreakReason::attribution;
     if (ends_sentence(a.last) && indent(b) > indent(a)) return BreakReason::set_in;
     return BreakReason::folded;
@@ -175,12 +201,6 @@ void add_evidence(Evidence& evidence, const LineShape& line) {
     const uint32_t length = fitted_length(line, columns, false);
     evidence.longest = std::max(evidence.longest, length);
     evidence.long_lines += is_fold_width(columns, length);
-}
-
-// Kana or kanji.
-bool is_japanese_letter(uint16_t c) {
-    const WordKind kind = word_kind(c);
-    return kind == WordKind::katakana || kind == WordKind::hiragana || kind == WordKind::kanji;
 }
 
 // Whether a fold between these characters may have taken a space: between
@@ -468,16 +488,33 @@ bool BreakJudge::reaches_a_width(const LineShape& a, const LineShape& b, size_t 
            (a.quote_depth > 0 && reaches_width(a, b, whole_width_, tight));
 }
 
+// Whether the start of b would not have fitted after a, a space between them.
+bool BreakJudge::overflows_a_width(const LineShape& a, const LineShape& b, size_t i) const {
+    const FoldWidth* widths[] = {&width_of_key_[key_index_[i]], &block_width_[i],
+                                 a.quote_depth > 0 ? &whole_width_ : nullptr};
+    for (const FoldWidth* width : widths) {
+        if (!width || weak(*width)) continue;
+        const Unit u = width->unit;
+        const uint32_t length = width->whole_line ? a.whole[u] : a.content[u];
+        if (length + 1 + b.first_unit[u] > width->width) return true;
+    }
+    return false;
+}
+
 BreakReason BreakJudge::judge_break(const LineShape& a, const LineShape& b, size_t i) const {
     if (lone_bracket(a, b)) return BreakReason::lone_bracket;
     if (cut_attribution(a, b)) return BreakReason::folded;
     const BreakReason layout = layout_break(a, b);
     const bool laid_out = layout != BreakReason::folded;
     if (laid_out && !continues_layout(a, b)) return layout;
+    // No one draws a shorter rule of the same symbols right under a rule: it
+    // is the rest a fold cut off, at a width the text may not show.
+    if (a.ruled && b.content[characters] < a.content[characters]) return BreakReason::folded;
     // A rule or a row cut only at the width itself. One call, where the
     // rules inline it: 1 % fewer instructions.
     const bool tight = laid_out || in_signature_[i];
     if (reaches_a_width(a, b, i, tight)) return BreakReason::folded;
+    if (!laid_out && moved_value(a, b) && overflows_a_width(a, b, i)) return BreakReason::folded;
     if (laid_out) return layout;
     const FoldWidth& group_width = width_of_key_[key_index_[i]];
     const bool no_width =
@@ -522,18 +559,19 @@ void BreakJudge::mark_quote_change(const std::vector<LineShape>& lines, size_t i
         candidate_[i] = into_tail;
 }
 
-// Some mail programs fold after the last 、 before the width: a line that
-// ends so a little short of a width, where the next line's first clause
-// would not have fitted.
+// Some mail programs fold after the last 、 or 。 before the width: a line
+// that ends so a little short of a width, where the next line's first
+// clause would not have fitted.
 bool BreakJudge::folds_at_pause(const LineShape& a, const LineShape& b, size_t i) const {
-    if (!ends_clause(a.last)) return false;
+    if (!ends_pause(a.last)) return false;
     const FoldWidth* widths[] = {&width_of_key_[key_index_[i]], &block_width_[i],
                                  a.quote_depth > 0 ? &whole_width_ : nullptr};
     for (const FoldWidth* width : widths) {
         if (!width || weak(*width)) continue;
         const Unit u = width->unit;
         const uint32_t length = width->whole_line ? a.whole[u] : a.content[u];
-        const uint32_t slack = u == characters ? LOOSE_SLACK_COLUMNS / 2 : LOOSE_SLACK_COLUMNS;
+        uint32_t slack = ends_sentence(a.last) ? SENTENCE_PAUSE_SLACK_COLUMNS : LOOSE_SLACK_COLUMNS;
+        if (u == characters) slack /= 2;
         if (length <= width->width && length + slack >= width->width &&
             length + b.first_clause[u] > width->width)
             return true;
@@ -566,14 +604,24 @@ void BreakJudge::join_at_own_width(const std::vector<LineShape>& lines,
 
 // In a paragraph folded elsewhere (its breaks [first, end)), the lines that
 // end short of the width are such folds, unless one of them cannot be: then
-// its lines were broken by hand.
-void BreakJudge::join_folds_at_pauses(const std::vector<LineShape>& lines,
+// its lines were broken by hand. A writer who breaks a line after each
+// sentence never breaks one after a 、: lines that end a sentence are folds
+// only beside a fold at a 、. Whether its lines were joined.
+bool BreakJudge::join_folds_at_pauses(const std::vector<LineShape>& lines,
                                       std::vector<BreakReason>& reasons, size_t first, size_t end) {
-    for (size_t k = first; k < end; ++k)
-        if (reasons[k] == BreakReason::short_line && !folds_at_pause(lines[k], lines[k + 1], k))
-            return;
+    bool at_clause = false, at_sentence = false;
+    for (size_t k = first; k < end; ++k) {
+        const bool sentence = ends_sentence(lines[k].last);
+        if (reasons[k] == BreakReason::signature_block && sentence) return false;
+        if (reasons[k] != BreakReason::short_line) continue;
+        if (!folds_at_pause(lines[k], lines[k + 1], k)) return false;
+        at_clause |= ends_clause(lines[k].last);
+        at_sentence |= sentence;
+    }
+    if (at_sentence && !at_clause) return false;
     for (size_t k = first; k < end; ++k)
         if (reasons[k] == BreakReason::short_line) reasons[k] = BreakReason::folded;
+    return true;
 }
 
 void BreakJudge::judge_candidates(const std::vector<LineShape>& lines,
@@ -586,8 +634,8 @@ void BreakJudge::judge_candidates(const std::vector<LineShape>& lines,
         while (j + 1 < n && candidate_[j])
             ++j;
         const ParagraphSigns signs = read_paragraph(lines, reasons, i, j);
-        // A line that ends a sentence short of the width is no fold at a 、.
-        if (signs.folded && !signs.sentence_lines) join_folds_at_pauses(lines, reasons, i, j);
+        // Folded at pauses: no line of it was broken by hand.
+        const bool paused = signs.folded && join_folds_at_pauses(lines, reasons, i, j);
         // Noted here, where every paragraph was looked at again after the
         // second pass: the reading rules took 1.5 % fewer instructions.
         if (first_pass && !signs.folded && j - i >= OWN_WIDTH_BREAKS && lines[i].quote_depth == 0 &&
@@ -595,11 +643,11 @@ void BreakJudge::judge_candidates(const std::vector<LineShape>& lines,
             own_width_paragraphs_.emplace_back(i, j);
         // Broken by hand mid-sentence, and no break cuts a word: the writer
         // broke every line, and those that reach the width do so by chance.
-        if (signs.folded && signs.phrase_break && !signs.cuts_word)
+        if (!paused && signs.folded && signs.phrase_break && !signs.cuts_word)
             for (size_t k = i; k < j; ++k)
                 if (joins(reasons[k])) reasons[k] = BreakReason::hand_broken;
         // Written a sentence a line: its sentence ends at the width stay too.
-        for (size_t k = i; signs.sentence_lines && k < j; ++k)
+        for (size_t k = i; !paused && signs.sentence_lines && k < j; ++k)
             if (joins(reasons[k]) && ends_sentence(lines[k].last))
                 reasons[k] = BreakReason::sentence_lines;
         i = j + 1;

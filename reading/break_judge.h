@@ -49,13 +49,14 @@ class BreakJudge {
     }
     void mark_signatures(const std::vector<LineShape>& lines);
     bool reaches_a_width(const LineShape& a, const LineShape& b, size_t index, bool tight) const;
+    bool overflows_a_width(const LineShape& a, const LineShape& b, size_t index) const;
     BreakReason judge_break(const LineShape& a, const LineShape& b, size_t index) const;
     bool folds_at_pause(const LineShape& a, const LineShape& b, size_t index) const;
     void judge_folded_again(const std::vector<LineShape>& lines, std::vector<BreakReason>& reasons);
     void join_at_own_widths(const std::vector<LineShape>& lines, std::vector<BreakReason>& reasons);
     void join_at_own_width(const std::vector<LineShape>& lines, std::vector<BreakReason>& reasons,
                            size_t first, size_t end);
-    void join_folds_at_pauses(const std::vector<LineShape>& lines,
+    bool join_folds_at_pauses(const std::vector<LineShape>& lines,
                               std::vector<BreakReason>& reasons, size_t first, size_t end);
     bool is_rest(const std::vector<LineShape>& lines, const std::vector<BreakReason>& reasons,
                  size_t i) const;

@@ -143,6 +143,10 @@ inline bool ends_clause(uint16_t c) {
     using namespace char_flags;
     return is_double(c) && (of(c) & (HANG | SENTENCE_END)) == HANG;
 }
+// 、。，．: a double-byte mark a fold may prefer to break after
+inline bool ends_pause(uint16_t c) {
+    return is_double(c) && may_hang(c);
+}
 // 。！？ ! ?
 inline bool ends_sentence(uint16_t c) {
     return char_flags::has(c, char_flags::SENTENCE_END);

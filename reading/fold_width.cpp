@@ -67,7 +67,7 @@ void FoldWidthEstimator::merge(const FoldWidthEstimator& other) {
     other_lines_ += other.other_lines_;
 }
 
-FoldWidth FoldWidthEstimator::estimate(bool single_line_guess) const {
+FoldWidth FoldWidthEstimator::estimate(bool first_pass) const {
     FoldWidth best;
     best.whole_line = whole_line_;
     const size_t exceptions = std::max<size_t>(1, other_lines_ / LINES_PER_EXCEPTION);
@@ -89,8 +89,11 @@ FoldWidth FoldWidthEstimator::estimate(bool single_line_guess) const {
             uint32_t support = 0;
             for (uint32_t k = 0; k < fold_tolerance(unit) && k <= width; ++k)
                 support += folded[width - k];
+            // Folded lines at this length that all hold a long ASCII run ran
+            // past the width, as a URL does: the width is further down.
+            if (first_pass && others[width] == 0) continue;
             if (support >= 2 && support > best.support) best = {support, unit, width, whole_line_};
-            if (support == 1 && single_line_guess && best.support == 0 && unit == columns)
+            if (support == 1 && first_pass && best.support == 0 && unit == columns)
                 best = {1, unit, width, whole_line_};
             break;
         }

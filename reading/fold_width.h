@@ -40,8 +40,11 @@ class FoldWidthEstimator {
     void remove(const LineShape& line, bool folded) { count(line, folded, -1); }
     // Counts the lines another estimator was given as well.
     void merge(const FoldWidthEstimator& other);
-    // With single_line_guess, one line at the top is enough.
-    FoldWidth estimate(bool single_line_guess) const;
+    // In the first pass, one line at the top is enough, and a length whose
+    // folded lines all hold a long ASCII run (a URL that ran past the width)
+    // is passed over; not in the second, where such a run sits inside lines
+    // joined again and their lengths show no width.
+    FoldWidth estimate(bool first_pass) const;
 
     // Lengths are counted per value rather than sorted: the reading rules'
     // CPU time fell by a third. Lengths past every fold width share the

@@ -25,6 +25,10 @@ using Lengths = std::array<uint32_t, unit_count>;
 // A line's quote marks are kept in a key, this many bits a mark.
 constexpr uint32_t BITS_PER_QUOTE_MARK = 3;
 
+// A line's first clause is measured up to this many characters: more than a
+// fold at a pause leaves free in any unit.
+constexpr uint32_t FIRST_CLAUSE_MOST = 24;
+
 struct LineShape {
     bool broken = false;   // holds bytes that are no CP932 character
     bool controls = false; // holds terminal codes: ESC, BEL, …
@@ -41,8 +45,9 @@ struct LineShape {
     Lengths content{};            // the same after the quote prefix
     Lengths content_untrimmed{};
     Lengths first_unit{}; // the body's first piece a fold cannot split
-    // The body up to its first 、。，． or the whole body: measured only after
-    // a line that ends a clause.
+    // The body up to its first 、。，． or the whole body, at most
+    // FIRST_CLAUSE_MOST characters of it: measured only after a line that
+    // ends a clause or a sentence.
     Lengths first_clause{};
     uint32_t longest_ascii_run = 0;
     bool list_item = false;    // starts with a list marker or item number

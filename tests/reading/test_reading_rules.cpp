@@ -272,6 +272,73 @@ const Layout layouts[] = {
      "設定ファイルの場所が古い版のままになっていました。\n"
      "修正した版を添付いたしますので、\n"
      "お手数ですがもう一度お試しいただけますでしょうか。\n"},
+    {"a mail program that folds after the last 、 or 。 a little before the width, 60 "
+     "columns; a line written a sentence a line that ends as near it stays",
+     "インストールの手順を見直したところ、設定ファイルの場所が古い~\n"
+     "版のままになっていたので、修正した版を添付いたしました。~\n"
+     "お手数ですがもう一度お試しいただけますでしょうか。ご不明な点~\n"
+     "がありましたら、担当の者が折り返しご連絡いたしますので、~\n"
+     "お名前と電話番号をお知らせくださいますようお願いいたします。\n"
+     "\n"
+     "設定ファイルの場所が古い版のままになっていたので、修正した版~\n"
+     "を添付しましたので、お手数ですがもう一度お試しください。\n"
+     "担当の者がすぐにお返事いたしますので、よろしくお願いします。\n"},
+    {"a message folded at 35 characters, ASCII words moved whole, a URL longer than the "
+     "width on a line of its own",
+     "手順を見直したところ、設定ファイル zemrak.conf の場所が古~\n"
+     "い版のままになっていました。修正した版を添付しますので、お手数ですがも~\n"
+     "う一度お試しください。新しい版では設定ファイルを自動で移すようになりま~\n"
+     "した。\n"
+     "\n"
+     "インストールの手順の詳しい説明は次のページにありますので~\n"
+     "https://www.example.jp/zemrak/manual/install.html~\n"
+     "をご覧ください。ご不明な点がありましたら、いつでもご連絡ください。担当~\n"
+     "の者がすぐにお返事いたします。\n"},
+    {"a signature whose mail address did not fit after its key, moved whole to the next "
+     "line; a short address under its key stays",
+     "先日お送りしたパッケージの件ですが、インストールの手順を見直し~\n"
+     "たところ、設定ファイルの場所が古い版のままになっていました。修~\n"
+     "正した版を添付しますので、お手数ですがもう一度お試しください。\n"
+     "\n"
+     "-- \n"
+     "株式会社サンプル 開発部 山田 太郎 TEL: 03-1234-5678 E-mail:~\n"
+     "taro.yamada@example.co.jp\n"
+     "Web:\n"
+     "https://www.example.co.jp/\n"},
+    {"a fold that cut a word before a colon, so that the next line looks like a label, "
+     "62 columns; labels after it stay",
+     "設定ファイルの場所は、インストールの際に表示される設定画面のプ~\n"
+     "ロパティ: 欄の一番下に書いてあります。古い版では別の場所にあり~\n"
+     "ましたので、お手数ですが新しい場所に移してください。\n"
+     "\n"
+     "日時：5月12日（金）14時から\n"
+     "場所：本社会議室\n"},
+    {"a signature's rule drawn longer than the width it was folded at, under a text "
+     "folded at 64 columns; two rules of one length stay",
+     "先日お送りしたパッケージの件ですが、インストールの手順を見直し~\n"
+     "たところ、設定ファイルの場所が古い版のままになっていました。修~\n"
+     "正した版を添付しますので、お手数ですがもう一度お試しください。\n"
+     "\n"
+     "****************************************~\n"
+     "************\n"
+     "株式会社サンプル　開発部\n"
+     "山田　太郎\n"
+     "******************************\n"
+     "\n"
+     "====================\n"
+     "====================\n"},
+    {"a forwarded message's header, a sender's address that did not fit after the name "
+     "moved to the next line; a short one stays",
+     "先日お送りしたパッケージの件ですが、インストールの手順を見直し~\n"
+     "たところ、設定ファイルの場所が古い版のままになっていました。修~\n"
+     "正した版を添付しますので、お手数ですがもう一度お試しください。\n"
+     "\n"
+     "-----Original Message-----\n"
+     "From: 株式会社サンプル 開発部 山田 太郎~\n"
+     "<taro.yamada@example.co.jp>\n"
+     "Sent: Monday, May 15, 2023 10:00 AM\n"
+     "To: 鈴木 花子\n"
+     "<hanako@example.jp>\n"},
     {"a forwarded message folded at 56 columns under a text folded at 70",
      "先日お送りしたパッケージの件ですが、インストールの手順を見直したところ~\n"
      "、設定ファイルの場所が古い版のままになっていました。修正した版を添付し~\n"
