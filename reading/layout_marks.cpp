@@ -80,14 +80,23 @@ bool is_attribution_rest(const uint16_t* codes, uint32_t n) {
     return ends_attribution(codes, n);
 }
 
+// Keys padded so that the colons of several labels line up ("日時　　：",
+// "Date   :"): blanks from k on, then a colon.
+bool padded_key(const uint16_t* codes, uint32_t n, uint32_t k) {
+    while (k < n && is_blank(codes[k]))
+        ++k;
+    return k < n && is_colon(codes[k]);
+}
+
 bool starts_label(const uint16_t* codes, uint32_t n) {
     for (uint32_t k = 0; k < n && k < LONGEST_LABEL_KEY; ++k) {
         uint16_t c = codes[k];
         // Most characters are none of those below: passing them at once took
         // the reading rules 1.3 % fewer instructions.
         if (c > ':' && (c < IDEOGRAPHIC_SPACE || c > 0x8146)) continue;
-        if (is_blank(c) || c == 0x8141 || c == 0x8142) return false; // 、。
-        if (c == 0x8146) return k > 0;                               // ：
+        if (is_blank(c)) return k > 0 && padded_key(codes, n, k);
+        if (c == 0x8141 || c == 0x8142) return false; // 、。
+        if (c == 0x8146) return k > 0;                // ：
         if (c != ':') continue;
         uint16_t next = k + 1 < n ? codes[k + 1] : ' ';
         if (k > 0 && is_blank(next)) return true;

@@ -77,6 +77,15 @@ const Layout layouts[] = {
      "> > 新しい版の場所のどちらが正しいのか教えてください。\n"
      "\n"
      "承知しました。\n"},
+    {"labels whose keys are padded to line up, the first as long as the text's folds",
+     "先日お送りしたパッケージの件ですが、インストールの手順を見直~\n"
+     "したところ、設定ファイルの場所が古い版のままになっていました~\n"
+     "。修正した版を添付しますので、お手数ですがもう一度お試しくだ~\n"
+     "さい。説明会を次のとおり開きます。\n"
+     "\n"
+     "日時　　：６月１２日（水）１０時から１２時まで、本社三階にて\n"
+     "場所　　：第二会議室\n"
+     "申込締切：６月５日（水）\n"},
     {"a list with a hanging indent, and labels",
      "日時：６月１２日（水）１０時から１２時まで\n"
      "場所：本社三階の会議室\n"
@@ -400,6 +409,28 @@ TEST(ReadingRules, ListItemsStartWithTheirMarks) {
         const std::vector<uint16_t> codes = codes_of(c.line);
         EXPECT_EQ(reading::starts_list_item(codes.data(), static_cast<uint32_t>(codes.size())),
                   c.item)
+            << c.line;
+    }
+}
+
+TEST(ReadingRules, LabelsStartWithAShortKeyAndAColon) {
+    const struct {
+        const char* line;
+        bool label;
+    } cases[] = {
+        {"日時：６月１２日（水）", true},
+        {"日時　　：６月１２日（水）", true}, // padded to line up with a longer key
+        {"Date   : 2023-05-29", true},
+        {"E-mail: taro@example.jp", true},
+        {"mailto:taro@example.jp", true},
+        {"http://www.example.jp/", false},
+        {"日時 ６月１２日：会議", false},
+        {"　日時：６月", false}, // the blanks before a key are the indent's, not the key's
+        {"設定ファイル、控え：済み", false},
+    };
+    for (const auto& c : cases) {
+        const std::vector<uint16_t> codes = codes_of(c.line);
+        EXPECT_EQ(reading::starts_label(codes.data(), static_cast<uint32_t>(codes.size())), c.label)
             << c.line;
     }
 }
