@@ -63,47 +63,60 @@ Lengths measure(const uint16_t* codes, uint32_t from, uint32_t end, uint32_t sta
     return {column - start_column, narrow - start_column, bytes_, end - from};
 }
 
+LineShaper::LineShaper() {
+    for (uint32_t row = 0; row < DOUBLE_ROWS; ++row) {
+        const auto c = static_cast<uint16_t>(char_flags::FIRST_ROW + row);
+        row_marks_[row] = static_cast<uint8_t>((is_ambiguous_width(c) ? AMBIGUOUS_MARK : 0) |
+                                               (is_bar(c) || is_colon(c) ? BAR_OR_COLON_MARK : 0));
+    }
+}
+
 // Decoding also sums what measure_line needs of lines without tabs, so
 // that it need not walk them again: the reading rules' CPU time fell by a
 // fifth. Without tabs, columns and bytes are the line's length and narrow
-// columns that less its ambiguous-width characters: summed so, with the byte
-// table, the reading rules took 8 % fewer instructions.
+// columns that less its ambiguous-width characters.
+// One loop, one lookup per double-byte character for its width and for
+// ｜ and ：, which are then counted again only in the lines that hold one:
+// the reading rules took 5 % fewer instructions, 7 % less CPU time.
 bool LineShaper::decode(const char* line, uint32_t length) {
     using namespace byte_kind;
     if (codes_.size() < length) codes_.resize(length);
-    uint16_t* code = codes_.data();
+    uint16_t* const codes = codes_.data();
+    uint16_t* code = codes;
     const auto* p = reinterpret_cast<const unsigned char*>(line);
-    uint32_t count = 0, ambiguous = 0, bars = 0, run = 0, longest_run = 0;
-    uint8_t seen = 0; // the kinds of the single-byte characters
-    bool wide_colon = false;
-    for (uint32_t i = 0; i < length;) {
-        // A run of double-byte characters, then one single-byte character.
-        uint32_t before = i;
-        while (i + 1 < length && (byte_kind::TABLE.of[p[i]] & LEAD)) {
-            if (!(byte_kind::TABLE.of[p[i + 1]] & TRAIL)) return false;
-            const auto c = static_cast<uint16_t>(p[i] << 8 | p[i + 1]);
-            code[count++] = c;
-            i += 2;
-            // Looked up without a branch on the row: 1 % fewer instructions.
-            const uint32_t row = c - char_flags::FIRST_ROW;
-            constexpr uint32_t ROWS = char_flags::ROWS_END - char_flags::FIRST_ROW;
-            ambiguous += row < ROWS && (char_flags::TABLE.rows[std::min(row, ROWS - 1)] &
-                                        char_flags::AMBIGUOUS) != 0;
-            bars += c == 0x8162;       // ｜
-            wide_colon |= c == 0x8146; // ：
+    const unsigned char* const end = p + length;
+    uint32_t ambiguous = 0, bars = 0, run = 0, longest_run = 0;
+    uint8_t seen = 0, marks = 0; // the kinds of the single-byte characters, the marks of the others
+    while (p != end) {
+        const uint8_t k = byte_kind::TABLE.of[*p];
+        if (k & LEAD) {
+            if (p + 1 == end || !(byte_kind::TABLE.of[p[1]] & TRAIL)) return false;
+            const auto c = static_cast<uint16_t>(p[0] << 8 | p[1]);
+            *code++ = c;
+            p += 2;
+            // Every double-byte code is at or past the first row; the rows'
+            // last mark, past them, is none.
+            const uint8_t m =
+                row_marks_[std::min<uint32_t>(c - char_flags::FIRST_ROW, DOUBLE_ROWS)];
+            ambiguous += m & AMBIGUOUS_MARK;
+            marks |= m;
+            run = 0;
+            continue;
         }
-        if (i != before) run = 0;
-        if (i == length) break;
-        const unsigned char b = p[i];
-        const uint8_t k = byte_kind::TABLE.of[b];
-        if (!(k & SINGLE)) return false; // also a lead byte at the end
-        code[count++] = b;
-        ++i;
+        if (!(k & SINGLE)) return false;
+        *code++ = *p++;
         seen |= k;
         bars += (k & BAR) != 0;
         run = (k & GRAPHIC) ? run + 1 : 0;
         longest_run = std::max(longest_run, run);
     }
+    const auto count = static_cast<uint32_t>(code - codes);
+    bool wide_colon = false;
+    if (marks & BAR_OR_COLON_MARK)
+        for (uint32_t k = 0; k < count; ++k) {
+            bars += codes[k] == 0x8162;       // ｜
+            wide_colon |= codes[k] == 0x8146; // ：
+        }
     chars_ = count;
     sums_ = {{length, length - ambiguous, length, count},
              bars,

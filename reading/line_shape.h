@@ -4,6 +4,8 @@
 #ifndef ZEMRAK_READING_LINE_SHAPE_H
 #define ZEMRAK_READING_LINE_SHAPE_H
 
+#include "char_kinds.h"
+
 #include <array>
 #include <cstdint>
 #include <utility>
@@ -65,6 +67,7 @@ struct LineShape {
 // measured only there.
 class LineShaper {
   public:
+    LineShaper();
     void shape(const char* line, uint32_t length, LineShape& s);
 
   private:
@@ -78,6 +81,12 @@ class LineShaper {
     bool is_ruled(uint32_t from, uint32_t end);
     void find_rule_marks(uint32_t from, uint32_t end, LineShape& s) const;
     bool top_two_are_symbols(uint32_t from, uint32_t end);
+
+    // What decode asks of a double-byte character of the rows the tables
+    // list, one mark a bit; the slot past the rows marks none.
+    enum : uint8_t { AMBIGUOUS_MARK = 1, BAR_OR_COLON_MARK = 2 };
+    static constexpr uint32_t DOUBLE_ROWS = char_flags::ROWS_END - char_flags::FIRST_ROW;
+    std::array<uint8_t, DOUBLE_ROWS + 1> row_marks_{};
 
     std::vector<uint16_t> codes_; // the characters, chars_ of them
     uint32_t chars_ = 0;
