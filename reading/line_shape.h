@@ -83,10 +83,13 @@ class LineShaper {
     bool top_two_are_symbols(uint32_t from, uint32_t end);
 
     // What decode asks of a double-byte character of the rows the tables
-    // list, one mark a bit; the slot past the rows marks none.
-    enum : uint8_t { AMBIGUOUS_MARK = 1, BAR_OR_COLON_MARK = 2 };
-    static constexpr uint32_t DOUBLE_ROWS = char_flags::ROWS_END - char_flags::FIRST_ROW;
-    std::array<uint8_t, DOUBLE_ROWS + 1> row_marks_{};
+    // list, found by its lead byte's row and its trail byte; the lead bytes
+    // of other rows find a row of no marks. The marks are summed: a line has
+    // fewer than BAR_OR_COLON_MARK double-byte characters.
+    static constexpr uint32_t AMBIGUOUS_MARK = 1, BAR_OR_COLON_MARK = 1u << 31;
+    static constexpr uint32_t LISTED_ROWS = (char_flags::ROWS_END - char_flags::FIRST_ROW) / 0x100;
+    std::array<uint16_t, 0x100> row_start_{};
+    std::array<uint32_t, (LISTED_ROWS + 1) * 0x100> row_marks_{};
 
     std::vector<uint16_t> codes_; // the characters, chars_ of them
     uint32_t chars_ = 0;
