@@ -56,6 +56,9 @@ class FoldWidthEstimator {
     bool whole_line_;
     Counts folded_{}, others_{};
     uint32_t other_lines_ = 0;
+    // The highest slot of a line counted since the last clear: no slot above
+    // holds a count.
+    uint32_t longest_ = SLOTS - 1;
 };
 
 } // namespace reading
