@@ -85,6 +85,52 @@ TEST(LineShape, MeasuresEachUnitAndTheMarksOfALine) {
     }
 }
 
+struct RuleCase {
+    std::string line; // CP932
+    bool ruled;
+};
+
+TEST(LineShape, ARuleIsNineTenthsOneOrTwoSymbols) {
+    const RuleCase cases[] = {
+        {"------------------------------", true},
+        {"-----", true},                 // as short as a rule may be
+        {"----", false},                 // shorter
+        {"   ----------", true},         // set in
+        {"-=-=-=-=-=-=", true},          // two symbols
+        {"----x", false},                // one in five no symbol
+        {"------------------x", false},  // the second most frequent no symbol
+        {"-=-=-=-=-=-=-=-=-=-=x", true}, // two symbols, one in twenty-one no symbol
+        {"---- abc ----", false},        // a title between rules
+        {"\x81\x81\x81\x81\x81\x81\x81\x81\x81\x81", true}, // ＝＝＝＝＝
+        {"- item", false},
+    };
+    reading::LineShaper shaper;
+    for (const RuleCase& c : cases) {
+        SCOPED_TRACE(c.line);
+        reading::LineShape s;
+        shaper.shape(c.line.data(), static_cast<uint32_t>(c.line.size()), s);
+        EXPECT_EQ(s.ruled, c.ruled);
+    }
+}
+
+TEST(LineShape, TheFirstUnitIsWhatAFoldCannotSplit) {
+    const std::pair<std::string, reading::Lengths> cases[] = {
+        {"\x93\xFA\x96\x7B", {2, 2, 2, 1}},                 // 日本: one character
+        {"\x81\xA6\x92\x8D\x88\xD3", {2, 1, 2, 1}},         // ※注意: an ambiguous one
+        {"\x81\x75\x93\xFA\x96\x7B\x81\x76", {4, 4, 4, 2}}, // 「日本」: a bracket before
+        {"\x93\xFA\x81\x41\x96\x7B", {4, 4, 4, 2}},         // 日、本: a comma after
+        {"abc def", {3, 3, 3, 3}},                          // an ASCII word
+        {"x", {1, 1, 1, 1}},
+    };
+    reading::LineShaper shaper;
+    for (const auto& [line, first_unit] : cases) {
+        SCOPED_TRACE(line);
+        reading::LineShape s;
+        shaper.shape(line.data(), static_cast<uint32_t>(line.size()), s);
+        EXPECT_EQ(s.first_unit, first_unit);
+    }
+}
+
 TEST(LineShape, AQuotePrefixIsCountedInTheWholeLineOnly) {
     reading::LineShaper shaper;
     const std::string line = "> \x88\xF8\x97\x70\x82\xC5\x82\xB7"; // > 引用です
