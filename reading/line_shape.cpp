@@ -91,6 +91,7 @@ LineShaper::LineShaper() {
 // the reading rules took 5 % fewer instructions, 7 % less CPU time. The
 // marks found by the lead byte's row and summed in one word, and the trail
 // byte's bound tested once a line: 3.4 % fewer instructions, 2 % less time.
+// The single-byte bars counted again so too: 1 % fewer instructions.
 bool LineShaper::decode(const char* line, uint32_t length) {
     using namespace byte_kind;
     if (codes_.size() < length) codes_.resize(length);
@@ -98,13 +99,12 @@ bool LineShaper::decode(const char* line, uint32_t length) {
     uint16_t* code = codes;
     const auto* p = reinterpret_cast<const unsigned char*>(line);
     const unsigned char* const end = p + length;
-    uint32_t bars = 0, run = 0, longest_run = 0;
+    uint32_t run = 0, longest_run = 0;
     uint8_t seen = 0;   // the kinds of the single-byte characters
     uint64_t marks = 0; // the sum of the others' marks
     const auto take_single = [&](unsigned char b, uint8_t k) {
         *code++ = b;
         seen |= k;
-        bars += (k & BAR) != 0;
         run = (k & GRAPHIC) ? run + 1 : 0;
         longest_run = std::max(longest_run, run);
     };
@@ -132,11 +132,12 @@ bool LineShaper::decode(const char* line, uint32_t length) {
         take_single(*p, k);
     }
     const auto count = static_cast<uint32_t>(code - codes);
-    bool wide_colon = false;
     const auto ambiguous = static_cast<uint32_t>(marks % BAR_OR_COLON_MARK);
-    if (marks >= BAR_OR_COLON_MARK)
+    uint32_t bars = 0;
+    bool wide_colon = false;
+    if ((seen & BAR) || marks >= BAR_OR_COLON_MARK)
         for (uint32_t k = 0; k < count; ++k) {
-            bars += codes[k] == 0x8162;       // ｜
+            bars += is_bar(codes[k]);
             wide_colon |= codes[k] == 0x8146; // ：
         }
     chars_ = count;
