@@ -8,23 +8,12 @@ namespace reading {
 
 namespace {
 
-// The widths mail programs fold at: columns (or bytes) and characters.
-constexpr uint32_t NARROWEST_FOLD[unit_count] = {50, 50, 50, 24};
-constexpr uint32_t WIDEST_FOLD[unit_count] = {100, 100, 100, 50};
 // A line with an ASCII run this long may run past the width (a URL).
 constexpr uint32_t OVERFLOWING_RUN = 20;
 // One line in this many may exceed the width without refuting it.
 constexpr uint32_t LINES_PER_EXCEPTION = 30;
 
 } // namespace
-
-bool is_fold_width(Unit unit, uint32_t width) {
-    return width >= NARROWEST_FOLD[unit] && width <= WIDEST_FOLD[unit];
-}
-
-uint32_t fold_tolerance(Unit unit) {
-    return unit == characters ? 1 : 2;
-}
 
 static_assert(FoldWidthEstimator::SLOTS > WIDEST_FOLD[columns] + 1, "a slot for longer lines");
 
