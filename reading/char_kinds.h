@@ -95,8 +95,10 @@ struct Table {
 extern const Table TABLE;
 inline uint8_t of(uint16_t c) {
     if (c < 0x100) return TABLE.single[c];
-    if (c < FIRST_ROW || c >= ROWS_END) return 0;
-    return TABLE.rows[c - FIRST_ROW];
+    // One test for the codes below the rows and past them: the reading rules
+    // took 1 % fewer instructions.
+    const uint32_t row = c - uint32_t{FIRST_ROW};
+    return row < ROWS_END - FIRST_ROW ? TABLE.rows[row] : 0;
 }
 inline bool has(uint16_t c, uint8_t flag) {
     return (of(c) & flag) != 0;
