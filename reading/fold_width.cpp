@@ -49,7 +49,7 @@ void FoldWidthEstimator::count(const LineShape& line, bool folded, int step) {
 void FoldWidthEstimator::merge(const FoldWidthEstimator& other) {
     longest_ = std::max(longest_, other.longest_);
     for (int u = 0; u < unit_count; ++u)
-        for (uint32_t slot = 0; slot <= other.longest_; ++slot) {
+        for (uint32_t slot = 0; slot < SLOTS; ++slot) {
             folded_[u][slot] = static_cast<uint16_t>(folded_[u][slot] + other.folded_[u][slot]);
             others_[u][slot] = static_cast<uint16_t>(others_[u][slot] + other.others_[u][slot]);
         }
