@@ -102,34 +102,32 @@ bool LineShaper::decode(const char* line, uint32_t length) {
     uint32_t run = 0, longest_run = 0;
     uint8_t seen = 0;   // the kinds of the single-byte characters
     uint64_t marks = 0; // the sum of the others' marks
-    const auto take_single = [&](unsigned char b, uint8_t k) {
-        *code++ = b;
-        seen |= k;
-        run = (k & GRAPHIC) ? run + 1 : 0;
-        longest_run = std::max(longest_run, run);
-    };
     // A trail byte follows each byte before the last: tested once.
-    const unsigned char* const last = length ? end - 1 : end;
-    while (p < last) {
-        const unsigned char b = *p;
-        const uint8_t k = byte_kind::TABLE.of[b];
-        if (k & LEAD) {
-            const unsigned char t = p[1];
-            if (!(byte_kind::TABLE.of[t] & TRAIL)) return false;
-            *code++ = static_cast<uint16_t>(b << 8 | t);
-            marks += row_marks_[size_t{row_start_[b]} + t];
-            run = 0;
-            p += 2;
-            continue;
+    const unsigned char* last = length ? end - 1 : end;
+    for (;;) {
+        while (p < last) {
+            const unsigned char b = *p;
+            const uint8_t k = byte_kind::TABLE.of[b];
+            if (k & LEAD) {
+                const unsigned char t = p[1];
+                if (!(byte_kind::TABLE.of[t] & TRAIL)) return false;
+                *code++ = static_cast<uint16_t>(b << 8 | t);
+                marks += row_marks_[size_t{row_start_[b]} + t];
+                run = 0;
+                p += 2;
+                continue;
+            }
+            if (!(k & SINGLE)) return false;
+            *code++ = b;
+            seen |= k;
+            run = (k & GRAPHIC) ? run + 1 : 0;
+            longest_run = std::max(longest_run, run);
+            ++p;
         }
-        if (!(k & SINGLE)) return false;
-        take_single(b, k);
-        ++p;
-    }
-    if (p != end) {
-        const uint8_t k = byte_kind::TABLE.of[*p];
-        if (!(k & SINGLE)) return false; // also a lead byte at the end
-        take_single(*p, k);
+        if (p == end) break;
+        // The last byte: the loop takes it once it is no lead byte.
+        if (!(byte_kind::TABLE.of[*p] & SINGLE)) return false;
+        last = end;
     }
     const auto count = static_cast<uint32_t>(code - codes);
     const auto ambiguous = static_cast<uint32_t>(marks % BAR_OR_COLON_MARK);
