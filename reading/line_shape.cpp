@@ -374,7 +374,6 @@ void LineShaper::measure_line(LineShape& s, uint32_t content, uint32_t body, uin
 }
 
 void LineShaper::shape(const char* line, uint32_t length, LineShape& s) {
-    s = LineShape{};
     if (!decode(line, length)) {
         s.broken = true;
         after_clause_ = after_rule_ = false;

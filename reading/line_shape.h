@@ -68,6 +68,8 @@ struct LineShape {
 class LineShaper {
   public:
     LineShaper();
+    // s is new, as LineShape{} makes it: the window's lines are made so, and
+    // made anew here they took the reading rules 1 % more instructions.
     void shape(const char* line, uint32_t length, LineShape& s);
 
   private:

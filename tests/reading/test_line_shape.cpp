@@ -158,6 +158,7 @@ TEST(LineShape, BytesThatAreNoCharacterBreakTheLine) {
         EXPECT_TRUE(s.broken);
         // The next line is shaped afresh.
         const std::string next = "\x93\xFA\x96\x7B"; // 日本
+        s = reading::LineShape{};
         shaper.shape(next.data(), static_cast<uint32_t>(next.size()), s);
         EXPECT_FALSE(s.broken);
         EXPECT_EQ(s.whole, (reading::Lengths{4, 4, 4, 2}));
