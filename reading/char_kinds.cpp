@@ -9,15 +9,6 @@ namespace reading {
 
 namespace {
 
-bool in_ranges(const CodeRange* ranges, size_t count, uint16_t c) {
-    return std::any_of(ranges, ranges + count,
-                       [c](const CodeRange& r) { return c >= r.first && c <= r.last; });
-}
-
-template <size_t N> bool in_ranges(const CodeRange (&ranges)[N], uint16_t c) {
-    return in_ranges(ranges, N, c);
-}
-
 bool in_list(const uint16_t* codes, size_t count, uint16_t c) {
     return std::find(codes, codes + count, c) != codes + count;
 }
@@ -63,14 +54,6 @@ char_flags::Table make_flag_table() {
 } // namespace
 
 const char_flags::Table char_flags::TABLE = make_flag_table();
-
-WordKind word_kind(uint16_t c) {
-    if (is_ascii_alnum(c)) return WordKind::ascii_word;
-    if (is_halfwidth_katakana(c) || in_ranges(KATAKANA_RANGES, c)) return WordKind::katakana;
-    if (in_ranges(HIRAGANA_RANGES, c)) return WordKind::hiragana;
-    if (in_ranges(KANJI_RANGES, c)) return WordKind::kanji;
-    return WordKind::other;
-}
 
 bool is_item_number_end(uint16_t c) {
     return in_list(ITEM_NUMBER_ENDS, c);

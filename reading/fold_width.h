@@ -4,6 +4,7 @@
 #ifndef ZEMRAK_READING_FOLD_WIDTH_H
 #define ZEMRAK_READING_FOLD_WIDTH_H
 
+#include "char_kinds.h"
 #include "line_shape.h"
 
 #include <array>
@@ -18,14 +19,27 @@ struct FoldWidth {
     bool whole_line = false; // measured with the quote prefix
 };
 
+// The widths mail programs fold at: columns (or bytes) and characters.
+constexpr uint32_t NARROWEST_FOLD[unit_count] = {50, 50, 50, 24};
+constexpr uint32_t WIDEST_FOLD[unit_count] = {100, 100, 100, 50};
+
+// These two tests inline, where each was a call: the reading rules
+// took 1.7 % fewer instructions.
+
 // Whether mail programs fold at this width.
-bool is_fold_width(Unit unit, uint32_t width);
+inline bool is_fold_width(Unit unit, uint32_t width) {
+    return width >= NARROWEST_FOLD[unit] && width <= WIDEST_FOLD[unit];
+}
 
 // How many units below the width a folded line may end (a double-byte
 // character that did not fit leaves one column).
-uint32_t fold_tolerance(Unit unit);
+inline uint32_t fold_tolerance(Unit unit) {
+    return unit == characters ? 1 : 2;
+}
 
 // The length that counts against the width: a hanging 、。 is not counted.
+// A call: inline, it took the reading rules 1.5 % fewer instructions, and
+// the WebAssembly module 548 bytes past its bound.
 uint32_t fitted_length(const LineShape& line, Unit unit, bool whole_line);
 
 // Lines are added one by one, then the width is estimated from them.
@@ -59,6 +73,9 @@ class FoldWidthEstimator {
     bool whole_line_;
     Counts folded_{}, others_{};
     uint32_t other_lines_ = 0;
+    // The highest slot of a line counted since the last clear: no slot above
+    // holds a count.
+    uint32_t longest_ = SLOTS - 1;
 };
 
 } // namespace reading

@@ -36,6 +36,12 @@ bool is_ascii_letter(uint16_t c) {
     return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
 }
 
+// The lengths of one character, no tab.
+Lengths char_lengths(uint16_t c) {
+    if (!is_double(c)) return {1, 1, 1, 1};
+    return {2, is_ambiguous_width(c) ? 1u : 2u, 2, 1};
+}
+
 bool has_bar(const uint16_t* codes, uint32_t from, uint32_t end) {
     return std::any_of(codes + from, codes + end, is_bar);
 }
@@ -63,47 +69,75 @@ Lengths measure(const uint16_t* codes, uint32_t from, uint32_t end, uint32_t sta
     return {column - start_column, narrow - start_column, bytes_, end - from};
 }
 
+LineShaper::LineShaper() {
+    constexpr uint32_t ROW = 0x100, FIRST_LEAD = char_flags::FIRST_ROW / ROW;
+    for (uint32_t b = 0; b < 0x100; ++b)
+        row_start_[b] = static_cast<uint16_t>(b >= FIRST_LEAD && b - FIRST_LEAD < LISTED_ROWS
+                                                  ? (b - FIRST_LEAD) * ROW
+                                                  : LISTED_ROWS * ROW);
+    for (uint32_t k = 0; k < LISTED_ROWS * ROW; ++k) {
+        const auto c = static_cast<uint16_t>(char_flags::FIRST_ROW + k);
+        row_marks_[k] = (is_ambiguous_width(c) ? AMBIGUOUS_MARK : 0) +
+                        (is_bar(c) || is_colon(c) ? BAR_OR_COLON_MARK : 0);
+    }
+}
+
 // Decoding also sums what measure_line needs of lines without tabs, so
 // that it need not walk them again: the reading rules' CPU time fell by a
 // fifth. Without tabs, columns and bytes are the line's length and narrow
-// columns that less its ambiguous-width characters: summed so, with the byte
-// table, the reading rules took 8 % fewer instructions.
+// columns that less its ambiguous-width characters.
+// One loop, one lookup per double-byte character for its width and for
+// ｜ and ：, which are then counted again only in the lines that hold one:
+// the reading rules took 5 % fewer instructions, 7 % less CPU time. The
+// marks found by the lead byte's row and summed in one word, and the trail
+// byte's bound tested once a line: 3.4 % fewer instructions, 2 % less time.
+// The single-byte bars counted again so too: 1 % fewer instructions.
 bool LineShaper::decode(const char* line, uint32_t length) {
     using namespace byte_kind;
     if (codes_.size() < length) codes_.resize(length);
-    uint16_t* code = codes_.data();
+    uint16_t* const codes = codes_.data();
+    uint16_t* code = codes;
     const auto* p = reinterpret_cast<const unsigned char*>(line);
-    uint32_t count = 0, ambiguous = 0, bars = 0, run = 0, longest_run = 0;
-    uint8_t seen = 0; // the kinds of the single-byte characters
-    bool wide_colon = false;
-    for (uint32_t i = 0; i < length;) {
-        // A run of double-byte characters, then one single-byte character.
-        uint32_t before = i;
-        while (i + 1 < length && (byte_kind::TABLE.of[p[i]] & LEAD)) {
-            if (!(byte_kind::TABLE.of[p[i + 1]] & TRAIL)) return false;
-            const auto c = static_cast<uint16_t>(p[i] << 8 | p[i + 1]);
-            code[count++] = c;
-            i += 2;
-            // Looked up without a branch on the row: 1 % fewer instructions.
-            const uint32_t row = c - char_flags::FIRST_ROW;
-            constexpr uint32_t ROWS = char_flags::ROWS_END - char_flags::FIRST_ROW;
-            ambiguous += row < ROWS && (char_flags::TABLE.rows[std::min(row, ROWS - 1)] &
-                                        char_flags::AMBIGUOUS) != 0;
-            bars += c == 0x8162;       // ｜
-            wide_colon |= c == 0x8146; // ：
+    const unsigned char* const end = p + length;
+    uint32_t run = 0, longest_run = 0;
+    uint8_t seen = 0;   // the kinds of the single-byte characters
+    uint64_t marks = 0; // the sum of the others' marks
+    // A trail byte follows each byte before the last: tested once.
+    const unsigned char* last = length ? end - 1 : end;
+    for (;;) {
+        while (p < last) {
+            const unsigned char b = *p;
+            const uint8_t k = byte_kind::TABLE.of[b];
+            if (k & LEAD) {
+                const unsigned char t = p[1];
+                if (!(byte_kind::TABLE.of[t] & TRAIL)) return false;
+                *code++ = static_cast<uint16_t>(b << 8 | t);
+                marks += row_marks_[size_t{row_start_[b]} + t];
+                run = 0;
+                p += 2;
+                continue;
+            }
+            if (!(k & SINGLE)) return false;
+            *code++ = b;
+            seen |= k;
+            run = (k & GRAPHIC) ? run + 1 : 0;
+            longest_run = std::max(longest_run, run);
+            ++p;
         }
-        if (i != before) run = 0;
-        if (i == length) break;
-        const unsigned char b = p[i];
-        const uint8_t k = byte_kind::TABLE.of[b];
-        if (!(k & SINGLE)) return false; // also a lead byte at the end
-        code[count++] = b;
-        ++i;
-        seen |= k;
-        bars += (k & BAR) != 0;
-        run = (k & GRAPHIC) ? run + 1 : 0;
-        longest_run = std::max(longest_run, run);
+        if (p == end) break;
+        // The last byte: the loop takes it once it is no lead byte.
+        if (!(byte_kind::TABLE.of[*p] & SINGLE)) return false;
+        last = end;
     }
+    const auto count = static_cast<uint32_t>(code - codes);
+    const auto ambiguous = static_cast<uint32_t>(marks % BAR_OR_COLON_MARK);
+    uint32_t bars = 0;
+    bool wide_colon = false;
+    if ((seen & BAR) || marks >= BAR_OR_COLON_MARK)
+        for (uint32_t k = 0; k < count; ++k) {
+            bars += is_bar(codes[k]);
+            wide_colon |= codes[k] == 0x8146; // ：
+        }
     chars_ = count;
     sums_ = {{length, length - ambiguous, length, count},
              bars,
@@ -127,6 +161,9 @@ uint32_t LineShaper::bytes_of(uint32_t from, uint32_t to) const {
 void LineShaper::find_quote(LineShape& s) {
     const uint32_t n = chars_;
     const uint16_t* c = codes_.data();
+    // No double-byte character but ＞ and ｜ opens a quote prefix: most lines
+    // told so at once, the reading rules took 0.3 % fewer instructions.
+    if (n > 0 && is_double(c[0]) && !is_quote_mark(c[0]) && !is_bar(c[0])) return;
     uint32_t i = 0;
     for (;;) {
         uint32_t j = i, spaces = 0;
@@ -161,15 +198,27 @@ bool LineShaper::is_ruled(uint32_t from, uint32_t end) {
     // reading rules' CPU time by 5 %.
     // Stopping once the other characters are more than a tenth of the line
     // took the reading rules 1.5 % fewer instructions.
-    uint32_t symbols = 0, chars = 0, same = 0;
-    uint16_t first = 0;
-    for (uint32_t k = from; k < end; ++k) {
+    const auto most_others =
+        static_cast<uint32_t>(uint64_t{end - from} * (100 - RULE_SHARE_PERCENT) / 100);
+    uint32_t k = from;
+    while (k < end && is_blank(codes_[k]))
+        ++k;
+    if (k == end) return false;
+    // The first run of one character, as most rules are, passed at once:
+    // the reading rules took 1.6 % fewer instructions.
+    const uint16_t first = codes_[k];
+    const uint32_t run_from = k;
+    while (k < end && codes_[k] == first)
+        ++k;
+    uint32_t chars = k - run_from, same = chars, symbols = is_rule_symbol(first) ? chars : 0;
+    if (chars - symbols > most_others) return false;
+    for (; k < end; ++k) {
         const uint16_t c = codes_[k];
         if (is_blank(c)) continue;
-        if (chars++ == 0) first = c;
+        ++chars;
         same += c == first;
         symbols += is_rule_symbol(c);
-        if ((chars - symbols) * 100 > (end - from) * (100 - RULE_SHARE_PERCENT)) return false;
+        if (chars - symbols > most_others) return false;
     }
     if (chars < SHORTEST_RULE || symbols * 100 < chars * RULE_SHARE_PERCENT) return false;
     // Nine tenths one character: it is the most frequent, and when every
@@ -309,7 +358,10 @@ void LineShaper::measure_line(LineShape& s, uint32_t content, uint32_t body, uin
         measure_tabs(s, content, body, end);
     else
         measure_sums(s, content, body, end);
-    s.first_unit = measure(c, body, body + first_unit_end(c + body, end - body));
+    // Most first units are one character, measured at once: the reading
+    // rules took 0.8 % fewer instructions.
+    const uint32_t unit_end = body + first_unit_end(c + body, end - body);
+    s.first_unit = unit_end == body + 1 ? char_lengths(c[body]) : measure(c, body, unit_end);
     // Only where the rules ask: measured after every line, the clause took
     // the reading rules 5 % more instructions.
     if (after_clause_) measure_first_clause(s, body, end);
@@ -328,7 +380,6 @@ void LineShaper::measure_line(LineShape& s, uint32_t content, uint32_t body, uin
 }
 
 void LineShaper::shape(const char* line, uint32_t length, LineShape& s) {
-    s = LineShape{};
     if (!decode(line, length)) {
         s.broken = true;
         after_clause_ = after_rule_ = false;

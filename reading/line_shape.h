@@ -4,6 +4,8 @@
 #ifndef ZEMRAK_READING_LINE_SHAPE_H
 #define ZEMRAK_READING_LINE_SHAPE_H
 
+#include "char_kinds.h"
+
 #include <array>
 #include <cstdint>
 #include <utility>
@@ -70,6 +72,9 @@ struct LineShape {
 // measured only there.
 class LineShaper {
   public:
+    LineShaper();
+    // s is new, as LineShape{} makes it: the window's lines are made so, and
+    // made anew here they took the reading rules 1 % more instructions.
     void shape(const char* line, uint32_t length, LineShape& s);
 
   private:
@@ -83,6 +88,15 @@ class LineShaper {
     bool is_ruled(uint32_t from, uint32_t end);
     void find_rule_marks(uint32_t from, uint32_t end, LineShape& s) const;
     bool top_two_are_symbols(uint32_t from, uint32_t end);
+
+    // What decode asks of a double-byte character of the rows the tables
+    // list, found by its lead byte's row and its trail byte; the lead bytes
+    // of other rows find a row of no marks. The marks are summed: a line has
+    // fewer than BAR_OR_COLON_MARK double-byte characters.
+    static constexpr uint32_t AMBIGUOUS_MARK = 1, BAR_OR_COLON_MARK = 1u << 31;
+    static constexpr uint32_t LISTED_ROWS = (char_flags::ROWS_END - char_flags::FIRST_ROW) / 0x100;
+    std::array<uint16_t, 0x100> row_start_{};
+    std::array<uint32_t, (LISTED_ROWS + 1) * 0x100> row_marks_{};
 
     std::vector<uint16_t> codes_; // the characters, chars_ of them
     uint32_t chars_ = 0;

@@ -1,0 +1,72 @@
+// The fold width estimate of an estimator that is used again and again:
+// cleared, merged, with lines taken back. Lines are Japanese text: two
+// columns a character.
+#include "fold_width.h"
+
+#include <gtest/gtest.h>
+#include <vector>
+
+namespace {
+
+reading::LineShape japanese_line(uint32_t columns) {
+    reading::LineShape s;
+    s.content = s.whole = {columns, columns, columns, columns / 2};
+    s.first = s.last = 0x82A0; // あ
+    return s;
+}
+
+void add_folded(reading::FoldWidthEstimator& e, const std::vector<uint32_t>& columns) {
+    for (uint32_t c : columns)
+        e.add(japanese_line(c), true);
+}
+
+TEST(FoldWidth, AClearedEstimatorForgetsItsLongerLines) {
+    reading::FoldWidthEstimator e;
+    add_folded(e, {96, 96, 96});
+    EXPECT_EQ(e.estimate(false).width, 96u);
+    e.clear();
+    add_folded(e, {60, 60, 59});
+    e.add(japanese_line(97), false); // a longer line, no fold: one is allowed
+    const reading::FoldWidth w = e.estimate(false);
+    EXPECT_EQ(w.unit, reading::columns);
+    EXPECT_EQ(w.width, 60u);
+    EXPECT_EQ(w.support, 3u);
+    e.clear();
+    EXPECT_EQ(e.estimate(false).support, 0u);
+}
+
+TEST(FoldWidth, LinesTakenBackNoLongerCount) {
+    reading::FoldWidthEstimator e;
+    add_folded(e, {80, 80, 64, 64});
+    EXPECT_EQ(e.estimate(false).width, 80u);
+    for (uint32_t c : {80u, 80u})
+        e.remove(japanese_line(c), true);
+    EXPECT_EQ(e.estimate(false).width, 64u);
+}
+
+TEST(FoldWidth, MergedEstimatorsCountEachOthersLines) {
+    reading::FoldWidthEstimator a, b, merged;
+    add_folded(a, {72});
+    add_folded(b, {72, 40});
+    EXPECT_EQ(a.estimate(false).support, 0u);
+    merged.clear();
+    merged.merge(a);
+    merged.merge(b);
+    EXPECT_EQ(merged.estimate(false).width, 72u);
+    EXPECT_EQ(merged.estimate(false).support, 2u);
+}
+
+TEST(FoldWidth, ManyLinesPastTheWidthRefuteIt) {
+    reading::FoldWidthEstimator e;
+    add_folded(e, {70, 70, 70});
+    for (int k = 0; k < 3; ++k)
+        e.add(japanese_line(90), false); // not folded, longer
+    EXPECT_EQ(e.estimate(false).support, 0u);
+    reading::FoldWidthEstimator beyond;
+    add_folded(beyond, {70, 70, 70});
+    for (int k = 0; k < 3; ++k)
+        beyond.add(japanese_line(200), false); // past every fold width
+    EXPECT_EQ(beyond.estimate(false).support, 0u);
+}
+
+} // namespace
