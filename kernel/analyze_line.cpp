@@ -81,24 +81,34 @@ inline Step step_at(const char* p) {
     const char* p = from;
     const char* after_double = w.size == 2 ? from : nullptr; // the end of the last one passed
     uint32_t doubles = 0;
-    uint16_t step;
+    // The characters in runs of single-byte ones and runs of double-byte
+    // ones, each run counted and noted at its end. Speed: 42 fewer
+    // instructions per line than at every character (1403 to 1361;
+    // callgrind, zemrak-unfold on the corpus).
+    const uint16_t ends_singles = static_cast<uint16_t>(stops | LEAD_STEP_BIT);
+    uint32_t first = static_cast<unsigned char>(*p);
+    uint16_t step = masks.first_steps[first];
     for (;;) {
-        const uint32_t first = static_cast<unsigned char>(*p);
-        step = masks.first_steps[first];
-        if (step & LEAD_STEP_BIT) {
+        while ((step & ends_singles) == 0) {
+            first = static_cast<unsigned char>(*++p);
+            step = masks.first_steps[first];
+        }
+        if ((step & LEAD_STEP_BIT) == 0) break;
+        const char* const run = p;
+        do {
             const uint32_t second = static_cast<unsigned char>(p[1]);
             const uint16_t bits = masks.row_at[first][second];
             if (bits & stops) {
+                doubles += static_cast<uint32_t>(p - run) / 2;
                 w = Walk{p, 2, bits, w.chars + 1 + static_cast<uint32_t>(p - from) - doubles};
                 return;
             }
             p += 2;
-            ++doubles;
-            after_double = p;
-            continue;
-        }
-        if (step & stops) break;
-        ++p;
+            first = static_cast<unsigned char>(*p);
+            step = masks.first_steps[first];
+        } while (step & LEAD_STEP_BIT);
+        doubles += static_cast<uint32_t>(p - run) / 2;
+        after_double = p;
     }
     const uint32_t chars = w.chars + 1 + static_cast<uint32_t>(p - from) - doubles;
     if (step & END_STEP_BIT) {
