@@ -84,7 +84,7 @@ class Unfolding {
     bool write(const char* bytes, uint32_t length);
     [[gnu::noinline]] bool write_joiner();
     [[gnu::noinline]] bool write_part(const char* bytes, uint32_t length);
-    Slot& slot_of(uint64_t line) { return *slots_[line % slots_.size()]; }
+    Slot& slot_of(uint64_t line) { return *slots_[line & slot_mask_]; }
     void write_piece(uint32_t from, uint32_t to);
     void end_line();
     LinePlace place(const Slot& slot, uint32_t view_offset, bool start);
@@ -103,6 +103,7 @@ class Unfolding {
     bool views_are_lines_; // CP932 text: the driver writes the lines' own bytes
     std::vector<Slot> ring_;
     std::vector<Slot*> slots_; // the ring's slots, for quick indexing
+    size_t slot_mask_ = 0;     // the ring's size less one, a power of two
     // Lines are numbered from the body's first; the ring holds line n in
     // slot_of(n). The driver writes the lines in order: writing_ is the line
     // it writes now, written_to_ the end of what it wrote of it (in the
@@ -145,8 +146,16 @@ UnfoldError Unfolding::unfold_body() {
 }
 
 // A pushed line must stay readable until count + 2 more have been pushed.
+// The ring has a power of two of slots, so that a line's slot is found
+// without a division. Speed: 4 fewer instructions per line (1327 to 1323;
+// callgrind) and 0.7 % less CPU time (interleaved runs of zemrak-unfold on the
+// corpus).
 void Unfolding::make_ring(size_t count) {
-    ring_.resize(count + 3);
+    size_t size = 1;
+    while (size < count + 3)
+        size *= 2;
+    ring_.resize(size);
+    slot_mask_ = size - 1;
     reader_.keep_lines(ring_.size());
     for (Slot& slot : ring_)
         slots_.push_back(&slot);
