@@ -31,6 +31,7 @@ struct LineScan {
     const char* last = nullptr;  // the body's last counted character
     const char* punct = nullptr; // the first punctuation after the body's first character
     LineMarks marks = {0, nullptr, nullptr};
+    const char* end = nullptr; // the NUL that ended the walk
 };
 
 // The class bits of a character.
@@ -73,31 +74,41 @@ inline Step step_at(const char* p) {
 // of them ended. Speed: 57 fewer instructions per line for the codes (1752
 // to 1695), 33 for the rest (1667 to 1661 and 1562 to 1536; callgrind,
 // zemrak-unfold on the corpus).
-void walk_to_noted(Walk& w, uint16_t noted) {
+[[gnu::always_inline]] inline void walk_to_noted(Walk& w, uint16_t noted) {
     const ClassMasks& masks = default_class_masks;
     const uint16_t stops = static_cast<uint16_t>(noted | END_STEP_BIT);
     const char* const from = w.p + w.size;
     const char* p = from;
     const char* after_double = w.size == 2 ? from : nullptr; // the end of the last one passed
     uint32_t doubles = 0;
-    uint16_t step;
+    // The characters in runs of single-byte ones and runs of double-byte
+    // ones, each run counted and noted at its end. Speed: 42 fewer
+    // instructions per line than at every character (1403 to 1361;
+    // callgrind, zemrak-unfold on the corpus).
+    const uint16_t ends_singles = static_cast<uint16_t>(stops | LEAD_STEP_BIT);
+    uint32_t first = static_cast<unsigned char>(*p);
+    uint16_t step = masks.first_steps[first];
     for (;;) {
-        const uint32_t first = static_cast<unsigned char>(*p);
-        step = masks.first_steps[first];
-        if (step & LEAD_STEP_BIT) {
+        while ((step & ends_singles) == 0) {
+            first = static_cast<unsigned char>(*++p);
+            step = masks.first_steps[first];
+        }
+        if ((step & LEAD_STEP_BIT) == 0) break;
+        const char* const run = p;
+        do {
             const uint32_t second = static_cast<unsigned char>(p[1]);
             const uint16_t bits = masks.row_at[first][second];
             if (bits & stops) {
+                doubles += static_cast<uint32_t>(p - run) / 2;
                 w = Walk{p, 2, bits, w.chars + 1 + static_cast<uint32_t>(p - from) - doubles};
                 return;
             }
             p += 2;
-            ++doubles;
-            after_double = p;
-            continue;
-        }
-        if (step & stops) break;
-        ++p;
+            first = static_cast<unsigned char>(*p);
+            step = masks.first_steps[first];
+        } while (step & LEAD_STEP_BIT);
+        doubles += static_cast<uint32_t>(p - run) / 2;
+        after_double = p;
     }
     const uint32_t chars = w.chars + 1 + static_cast<uint32_t>(p - from) - doubles;
     if (step & END_STEP_BIT) {
@@ -126,7 +137,9 @@ BodyEnd find_body_end(const char* body) {
     return end;
 }
 
-LineScan scan_line(const char* text) {
+// Inlined at both of its calls, the walk too, so that the common one keeps
+// its findings in registers (part of the gain at analyze_line's NUL test).
+[[gnu::always_inline]] inline LineScan scan_line(const char* text) {
     LineScan s;
     const char* p = text;
     uint32_t chars = 0; // characters before p
@@ -138,6 +151,7 @@ LineScan scan_line(const char* text) {
         if (c.bits & END_STEP_BIT) {
             s.invalid = (seen & INVALID_CODE_BIT) != 0;
             s.has_tab = (seen & TAB_BYTE_BIT) != 0;
+            s.end = p;
             return s;
         }
         bits = c.bits;
@@ -173,6 +187,7 @@ LineScan scan_line(const char* text) {
         bits = w.bits;
         note(w.p, w.chars);
     }
+    s.end = w.p;
 
     // The last step went past the line's last character; blanks after the
     // body, rare, are found by walking the body again. Speed: walking every
@@ -198,16 +213,31 @@ LineScan scan_line(const char* text) {
     return s;
 }
 
-// The line copied with every NUL replaced by 0x01, and two NULs after it.
-// Speed: copied whole and searched for the rare NUL, 20 fewer instructions
-// per line than byte by byte (callgrind, zemrak-unfold on the corpus).
+// The line copied, and two NULs after it. Speed: copied whole, 20 fewer
+// instructions per line than byte by byte (callgrind, zemrak-unfold on the
+// corpus).
 void copy_text(char* scratch, const char* line, uint32_t length) {
     if (length != 0) std::memcpy(scratch, line, length);
+    scratch[length] = '\0';
+    scratch[length + 1] = '\0';
+}
+
+// Replaces every NUL of the line's copy by 0x01; true when there was one.
+bool replace_nuls(char* scratch, uint32_t length) {
     char* const end = scratch + length;
-    for (char* nul = scratch; (nul = static_cast<char*>(std::memchr(nul, '\0', end - nul)));)
+    bool replaced = false;
+    for (char* nul = scratch; (nul = static_cast<char*>(std::memchr(nul, '\0', end - nul)));) {
         *nul++ = '\x01';
-    end[0] = '\0';
-    end[1] = '\0';
+        replaced = true;
+    }
+    return replaced;
+}
+
+// The scan again, of the line's copy with every NUL read as 0x01, when the
+// line has a NUL.
+[[gnu::cold, gnu::noinline]] void rescan_without_nuls(char* scratch, uint32_t length,
+                                                      LineScan& scan) {
+    if (replace_nuls(scratch, length)) scan = scan_line(scratch);
 }
 
 // The character at source as a NUL-terminated string: nothing for the NUL or
@@ -304,7 +334,12 @@ void analyze_line(Unfolder* u, const char* line, uint32_t length) {
     }
 
     copy_text(scratch, line, length);
-    const LineScan scan = scan_line(scratch);
+    // A NUL in the line either ends the walk before the line's end or follows
+    // a lead byte, which reads as an invalid character; only then is the copy
+    // searched for NULs. Speed: 14 fewer instructions per line than searching
+    // every line (1424 to 1410; callgrind, zemrak-unfold on the corpus).
+    LineScan scan = scan_line(scratch);
+    if (scan.end != scratch + length || scan.invalid) rescan_without_nuls(scratch, length, scan);
     r->invalid = scan.invalid ? 1 : 0;
     if (scan.body_start < scan.body_end) {
         analyze_body(u, r, scratch, length, scan);

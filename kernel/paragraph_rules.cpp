@@ -6,10 +6,14 @@
 
 namespace {
 
-// Line k of the window (0 the oldest) and the record of the break before it.
+// Line k of the window (0 the oldest) and the record of the break before it,
+// read through the handle's own slot arrays. Speed: against a copy of the
+// slots' pointers, 6 fewer instructions per line (1333 to 1327; callgrind,
+// zemrak-unfold on the corpus) and 2.5 % less CPU time (the copy was stored
+// in halves as wide as two pointers and read back a pointer at a time).
 struct Window {
-    const ParseResult* line[4];
-    DecisionRecord* d[4];
+    const ParseResult* const* line;
+    DecisionRecord* const* d;
 };
 
 bool was_joined(const DecisionRecord& d) {
@@ -145,11 +149,7 @@ void complete_lines(Window& w) {
 } // namespace
 
 void paragraph_rules(Unfolder* u) {
-    Window w{};
-    for (int k = 0; k < 4; ++k) {
-        w.line[k] = u->parse[k];
-        w.d[k] = u->decisions[k];
-    }
+    Window w{u->parse, u->decisions};
     confirm_items(w);
     keep_item_starts(w);
     if (indentation_at_line1(w)) complete_lines(w);

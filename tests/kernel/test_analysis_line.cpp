@@ -131,6 +131,10 @@ const LineCase invalid_cases[] = {
      "b"sv,
      {{"invalid", 0}, {"body_chars", 3}}},
     {"NUL as a second byte", "a\x82\0b"sv, {{"invalid", 0}, {"body_chars", 3}}},
+    {"NUL as a second byte after an invalid byte",
+     "\xFF\x82\0b"sv,
+     {{"invalid", 1}, {"body_chars", 3}}},
+    {"NUL as the last second byte", "a\x82\0"sv, {{"invalid", 0}, {"body_chars", 2}}},
     {"0xFF as a second byte", "a\x82\xFF"sv, {{"invalid", 1}, {"body_chars", 2}}},
     {"control byte after a second byte", "\x82\x82\x0A"sv, {{"invalid", 1}}},
     {"lead byte as a second byte at the end", "a\x82\x82"sv, {{"invalid", 0}}},
@@ -163,6 +167,23 @@ TEST(LineSegmentation, NulAnywhereInLinesOfAnyLength) {
                                           {"body_len", static_cast<int32_t>(length)},
                                           {"body_chars", static_cast<int32_t>(length)},
                                           {"last_char", at + 1 == length ? "\x01" : "a"}});
+        }
+    }
+}
+
+// After a lead byte a NUL is the character's second byte, read as 0x01: the
+// line stays valid and one character shorter, wherever the pair stands.
+TEST(LineSegmentation, NulAsSecondByteAnywhere) {
+    for (size_t length = 2; length <= 40; ++length) {
+        for (size_t at = 0; at + 1 < length; ++at) {
+            std::string line(length, 'a');
+            line[at] = '\x82';
+            line[at + 1] = '\0';
+            SCOPED_TRACE(escaped(line));
+            expect_fields(analyse(line), {{"invalid", 0},
+                                          {"body_len", static_cast<int32_t>(length)},
+                                          {"body_chars", static_cast<int32_t>(length - 1)},
+                                          {"last_char", at + 2 == length ? "\x82\x01" : "a"}});
         }
     }
 }

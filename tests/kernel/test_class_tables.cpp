@@ -210,4 +210,34 @@ TEST(LineAnalysis, EveryShortLineMatchesTheReference) {
     }
 }
 
+// Lines of up to three runs of one character each, up to five long: the
+// walk takes runs of single-byte and of double-byte characters at a time,
+// and every kind of character may end a run.
+TEST(LineAnalysis, LinesOfRunsMatchTheReference) {
+    const std::string_view units[] = {"a",        " ",        ".",        ":",    "\x82\xA0",
+                                      "\x81\x42", "\x81\x75", "\x81\x40", "\xFF", "\x81"};
+    constexpr size_t MAX_RUN = 5;
+    TestHandle fast;
+    std::string line;
+    for (const std::string_view first : units)
+        for (const std::string_view second : units)
+            for (const std::string_view third : units)
+                for (size_t lengths = 0; lengths < (MAX_RUN + 1) * (MAX_RUN + 1) * (MAX_RUN + 1);
+                     ++lengths) {
+                    line.clear();
+                    size_t rest = lengths;
+                    for (const std::string_view unit : {first, second, third}) {
+                        for (size_t n = rest % (MAX_RUN + 1); n != 0; --n)
+                            line += unit;
+                        rest /= MAX_RUN + 1;
+                    }
+                    ParseResult& record = fast.newest();
+                    record = ParseResult{};
+                    record.body_len = -1;
+                    analyze_line(fast.u, line.data(), static_cast<uint32_t>(line.size()));
+                    expect_same_analysis(reference::analyze(line, DEFAULT_TAB_WIDTH), record, line,
+                                         DEFAULT_TAB_WIDTH);
+                }
+}
+
 } // namespace
