@@ -36,11 +36,13 @@ screen_start() {
 }
 
 # screen_wait SESSION TEXT: prints the screen of SESSION once it shows TEXT
-# and stays the same for a tenth of a second; after 10 s, prints it as it is
-# and fails.
+# and stays the same for a tenth of a second; after 30 s, prints it as it is
+# and fails. A client's first start on a new, loaded machine (cold caches,
+# other tests beside it) can be slow; where all is well the wait ends as
+# soon as the text shows.
 screen_wait() {
     local session=$1 text=$2 screen previous= tries
-    for ((tries = 0; tries < 100; tries++)); do
+    for ((tries = 0; tries < 300; tries++)); do
         sleep 0.1
         screen=$(tmux -S "$socket" capture-pane -p -t "$session")
         if [[ $screen == *"$text"* && $screen == "$previous" ]]; then
