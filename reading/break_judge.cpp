@@ -752,6 +752,18 @@ void BreakJudge::swap_indexes() {
     candidate_.swap(joined_candidate_);
 }
 
+// A line of the second pass kept from the line before it in both passes has
+// only the widths the other joins changed to show that it was folded, and a
+// line broken by hand reaches them by chance: it joins the next only where
+// the break cuts a word or may have taken a space beside an ASCII word.
+bool BreakJudge::joins_again(const std::vector<LineShape>& lines, size_t k) const {
+    const size_t last = joined_last_[k];
+    if (joined_first_[k] < last || k == 0 || !candidate_[k - 1] || joins(joined_reasons_[k - 1]))
+        return true;
+    const LineShape &a = lines[last], &b = lines[last + 1];
+    return breaks_in_words(lines, last, last + 1) || dropped_space(a.last, b.first);
+}
+
 // Text folded once and then again at a narrower width: the lines joined so
 // far are the first fold's lines, and their own folds are joined too.
 void BreakJudge::judge_folded_again(const std::vector<LineShape>& lines,
@@ -771,8 +783,13 @@ void BreakJudge::judge_folded_again(const std::vector<LineShape>& lines,
     estimate_block_widths(joined_, false);
     joined_reasons_.assign(joined_.size() - 1, BreakReason::short_line);
     judge_candidates(joined_, joined_reasons_, false);
-    for (size_t k = 0; k + 1 < joined_.size(); ++k)
-        if (joins(joined_reasons_[k])) reasons[joined_last_[k]] = BreakReason::folded_again;
+    for (size_t k = 0; k + 1 < joined_.size(); ++k) {
+        if (!joins(joined_reasons_[k])) continue;
+        if (joins_again(lines, k))
+            reasons[joined_last_[k]] = BreakReason::folded_again;
+        else
+            joined_reasons_[k] = BreakReason::short_line;
+    }
     swap_indexes();
 }
 
