@@ -32,6 +32,8 @@ constexpr uint32_t PART_FOLDS_PER_CUT = 3;
 // A quotation refolded by the replier shows its sender's width in this many
 // of its lines made whole again.
 constexpr uint32_t REFOLDED_LINES = 3;
+// An ASCII run this long is a URL or a path, not a word.
+constexpr uint32_t URL_LIKE_RUN = 12;
 
 bool same_quotation(const LineShape& a, const LineShape& b) {
     return a.quote_depth == b.quote_depth && a.quote_key == b.quote_key;
@@ -302,12 +304,19 @@ bool closes_box(const std::vector<LineShape>& lines, size_t i) {
     return false;
 }
 
+// A break through a URL or a path: a writer who breaks his lines by hand cuts
+// one too where it does not fit, so that it tells nothing of a mail program.
+bool cuts_long_run(const LineShape& a, const LineShape& b) {
+    return !a.ruled && a.longest_ascii_run >= URL_LIKE_RUN && is_ascii_graphic(a.last) &&
+           is_ascii_graphic(b.first);
+}
+
 // What the breaks [first, end) of a paragraph show.
 struct ParagraphSigns {
     bool folded = false;         // a break joins
     bool sentence_lines = false; // a line ends a sentence short of the width
     bool phrase_break = false;   // a line ends mid-sentence (kana, 、) short of it
-    bool cuts_word = false;      // a break cuts a word
+    bool cuts_word = false;      // a break cuts a word, not a URL
 };
 
 ParagraphSigns read_paragraph(const std::vector<LineShape>& lines,
@@ -326,7 +335,8 @@ ParagraphSigns read_paragraph(const std::vector<LineShape>& lines,
     // Looked for only where it decides: the reading rules took 4 % fewer
     // instructions.
     for (size_t k = first; signs.folded && signs.phrase_break && k < end && !signs.cuts_word; ++k)
-        signs.cuts_word = inside_word(lines[k], lines[k + 1]);
+        signs.cuts_word =
+            inside_word(lines[k], lines[k + 1]) && !cuts_long_run(lines[k], lines[k + 1]);
     return signs;
 }
 

@@ -369,6 +369,13 @@ const Layout layouts[] = {
      "お返事ありがとうございます。手順どおりに進めたところ、無事に動くようにな~\n"
      "りました。設定ファイルの場所も新しい版に合わせて直しておきました。担当の~\n"
      "者にも伝えておきます。\n"},
+    {"a note broken by hand at about 31 characters, the URL in it cut by hand too: "
+     "every break stays",
+     "　新しい版を入れる前に、古い版の設定ファイルをすべて別の場所に\n"
+     "移しておく必要があります。\n"
+     "（手順：https://www.example.jp/zemr\n"
+     "ak/）移したあとは、新しい版の zemrak や\n"
+     "古い版を消してください。\n"},
     {"a table and a ruled line stay",
      "名前\t部署\t電話\n"
      "山田　太郎\t開発部\t03-1234-5678\n"
