@@ -97,6 +97,13 @@ uint32_t indent(const LineShape& s) {
     return s.body_offset - s.content_offset;
 }
 
+// A line set in with a tab: a mail program starts the rest of a fold at the
+// margin or under blanks, never after a tab. A tab is the one character
+// wider in columns than in bytes.
+bool set_in_with_tab(const LineShape& s) {
+    return indent(s) > 0 && s.content[columns] > s.content[bytes];
+}
+
 // The bytes of a line's body: after its quote prefix and leading blanks.
 uint32_t body_bytes(const LineShape& s) {
     return s.content[bytes] - indent(s);
@@ -160,6 +167,7 @@ BreakReason layout_break(const LineShape& a, const LineShape& b) {
     if (b.label && !cut_key(a, b)) return BreakReason::label;
     if (indented_attribution(a, b)) return BreakReason::attribution;
     if (ends_sentence(a.last) && indent(b) > indent(a)) return BreakReason::set_in;
+    if (set_in_with_tab(b)) return BreakReason::set_in;
     return BreakReason::folded;
 }
 

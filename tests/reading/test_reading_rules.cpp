@@ -376,6 +376,13 @@ const Layout layouts[] = {
      "（手順：https://www.example.jp/zemr\n"
      "ak/）移したあとは、新しい版の zemrak や\n"
      "古い版を消してください。\n"},
+    {"prose folded at 62 columns, then settings set in with a tab: the one that reaches "
+     "the width keeps its break",
+     "先日お送りしたパッケージの件ですが、インストールの手順を見直し~\n"
+     "たところ、設定ファイルの場所が古い版のままになっていました。修~\n"
+     "正した版を添付しますので、次のように設定を書き換えてください。\n"
+     "\tzemrak.reading.rules = reading; zemrak.reading.joiner = none\n"
+     "\tzemrak.reading.explain = off\n"},
     {"a table and a ruled line stay",
      "名前\t部署\t電話\n"
      "山田　太郎\t開発部\t03-1234-5678\n"
