@@ -32,6 +32,8 @@ constexpr uint32_t PART_FOLDS_PER_CUT = 3;
 // A quotation refolded by the replier shows its sender's width in this many
 // of its lines made whole again.
 constexpr uint32_t REFOLDED_LINES = 3;
+// An ASCII run this long is a URL or a path, not a word.
+constexpr uint32_t URL_LIKE_RUN = 12;
 
 bool same_quotation(const LineShape& a, const LineShape& b) {
     return a.quote_depth == b.quote_depth && a.quote_key == b.quote_key;
@@ -93,6 +95,13 @@ bool continues_layout(const LineShape& a, const LineShape& b) {
 // Blanks before the body, in bytes.
 uint32_t indent(const LineShape& s) {
     return s.body_offset - s.content_offset;
+}
+
+// A line set in with a tab: a mail program starts the rest of a fold at the
+// margin or under blanks, never after a tab. A tab is the one character
+// wider in columns than in bytes.
+bool set_in_with_tab(const LineShape& s) {
+    return indent(s) > 0 && s.content[columns] > s.content[bytes];
 }
 
 // The bytes of a line's body: after its quote prefix and leading blanks.
@@ -158,6 +167,7 @@ BreakReason layout_break(const LineShape& a, const LineShape& b) {
     if (b.label && !cut_key(a, b)) return BreakReason::label;
     if (indented_attribution(a, b)) return BreakReason::attribution;
     if (ends_sentence(a.last) && indent(b) > indent(a)) return BreakReason::set_in;
+    if (set_in_with_tab(b)) return BreakReason::set_in;
     return BreakReason::folded;
 }
 
@@ -204,8 +214,9 @@ void add_evidence(Evidence& evidence, const LineShape& line) {
 }
 
 // Whether a fold between these characters may have taken a space: between
-// two ASCII words, or where Japanese text sets an ASCII word apart.
-bool dropped_space(uint16_t last, uint16_t first) {
+// two ASCII words, or where Japanese text sets an ASCII word apart. Inline,
+// as with one caller it was: the reading rules took 0.7 % fewer instructions.
+inline bool dropped_space(uint16_t last, uint16_t first) {
     if (is_ascii_alnum(last) && is_ascii_alnum(first)) return true;
     return (is_ascii_graphic(last) && is_japanese_letter(first)) ||
            (is_ascii_graphic(first) && is_japanese_letter(last));
@@ -302,12 +313,19 @@ bool closes_box(const std::vector<LineShape>& lines, size_t i) {
     return false;
 }
 
+// A break through a URL or a path: a writer who breaks his lines by hand cuts
+// one too where it does not fit, so that it tells nothing of a mail program.
+bool cuts_long_run(const LineShape& a, const LineShape& b) {
+    return !a.ruled && a.longest_ascii_run >= URL_LIKE_RUN && is_ascii_graphic(a.last) &&
+           is_ascii_graphic(b.first);
+}
+
 // What the breaks [first, end) of a paragraph show.
 struct ParagraphSigns {
     bool folded = false;         // a break joins
     bool sentence_lines = false; // a line ends a sentence short of the width
     bool phrase_break = false;   // a line ends mid-sentence (kana, 、) short of it
-    bool cuts_word = false;      // a break cuts a word
+    bool cuts_word = false;      // a break cuts a word, not a URL
 };
 
 ParagraphSigns read_paragraph(const std::vector<LineShape>& lines,
@@ -326,7 +344,8 @@ ParagraphSigns read_paragraph(const std::vector<LineShape>& lines,
     // Looked for only where it decides: the reading rules took 4 % fewer
     // instructions.
     for (size_t k = first; signs.folded && signs.phrase_break && k < end && !signs.cuts_word; ++k)
-        signs.cuts_word = inside_word(lines[k], lines[k + 1]);
+        signs.cuts_word =
+            inside_word(lines[k], lines[k + 1]) && !cuts_long_run(lines[k], lines[k + 1]);
     return signs;
 }
 
@@ -752,6 +771,18 @@ void BreakJudge::swap_indexes() {
     candidate_.swap(joined_candidate_);
 }
 
+// A line of the second pass kept from the line before it in both passes has
+// only the widths the other joins changed to show that it was folded, and a
+// line broken by hand reaches them by chance: it joins the next only where
+// the break cuts a word or may have taken a space beside an ASCII word.
+bool BreakJudge::joins_again(const std::vector<LineShape>& lines, size_t k) const {
+    const size_t last = joined_last_[k];
+    if (joined_first_[k] < last || k == 0 || !candidate_[k - 1] || joins(joined_reasons_[k - 1]))
+        return true;
+    const LineShape &a = lines[last], &b = lines[last + 1];
+    return breaks_in_words(lines, last, last + 1) || dropped_space(a.last, b.first);
+}
+
 // Text folded once and then again at a narrower width: the lines joined so
 // far are the first fold's lines, and their own folds are joined too.
 void BreakJudge::judge_folded_again(const std::vector<LineShape>& lines,
@@ -771,8 +802,13 @@ void BreakJudge::judge_folded_again(const std::vector<LineShape>& lines,
     estimate_block_widths(joined_, false);
     joined_reasons_.assign(joined_.size() - 1, BreakReason::short_line);
     judge_candidates(joined_, joined_reasons_, false);
-    for (size_t k = 0; k + 1 < joined_.size(); ++k)
-        if (joins(joined_reasons_[k])) reasons[joined_last_[k]] = BreakReason::folded_again;
+    for (size_t k = 0; k + 1 < joined_.size(); ++k) {
+        if (!joins(joined_reasons_[k])) continue;
+        if (joins_again(lines, k))
+            reasons[joined_last_[k]] = BreakReason::folded_again;
+        else
+            joined_reasons_[k] = BreakReason::short_line;
+    }
     swap_indexes();
 }
 

@@ -28,7 +28,7 @@ enum class BreakReason : uint8_t {
     lone_bracket,        // a bracket alone on a line, pushed there by a fold
     attribution,         // the next line, set in, introduces a quotation
     hand_broken,         // a paragraph broken by hand: a line reaches the width by chance
-    set_in,              // after a sentence, the next line is set in: a block of its own
+    set_in,              // set in after a sentence or with a tab: a block of its own
 };
 
 // Inline, where a call was made for each break in every pass: the reading

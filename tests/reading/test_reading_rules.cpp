@@ -361,6 +361,28 @@ const Layout layouts[] = {
      "い版のインストーラから作り直すことになりましたので、お手~\n"
      "数ですが古い版の一覧は削除していただき、新しい版の一覧を~\n"
      "お使いくださいますようお願い申し上げます。\n"},
+    {"a quoted passage broken by hand over a reply folded at 72 columns: the reply's "
+     "joins leave the quoted breaks alone",
+     "> 設定ファイルの控えを取ってから作業を始めてください。\n"
+     "> 新しい版をインストールする前には、古い版の設定ファイルを\n"
+     "> 別の場所に移しておく必要があります。\n"
+     "お返事ありがとうございます。手順どおりに進めたところ、無事に動くようにな~\n"
+     "りました。設定ファイルの場所も新しい版に合わせて直しておきました。担当の~\n"
+     "者にも伝えておきます。\n"},
+    {"a note broken by hand at about 31 characters, the URL in it cut by hand too: "
+     "every break stays",
+     "　新しい版を入れる前に、古い版の設定ファイルをすべて別の場所に\n"
+     "移しておく必要があります。\n"
+     "（手順：https://www.example.jp/zemr\n"
+     "ak/）移したあとは、新しい版の zemrak や\n"
+     "古い版を消してください。\n"},
+    {"prose folded at 62 columns, then settings set in with a tab: the one that reaches "
+     "the width keeps its break",
+     "先日お送りしたパッケージの件ですが、インストールの手順を見直し~\n"
+     "たところ、設定ファイルの場所が古い版のままになっていました。修~\n"
+     "正した版を添付しますので、次のように設定を書き換えてください。\n"
+     "\tzemrak.reading.rules = reading; zemrak.reading.joiner = none\n"
+     "\tzemrak.reading.explain = off\n"},
     {"a table and a ruled line stay",
      "名前\t部署\t電話\n"
      "山田　太郎\t開発部\t03-1234-5678\n"
