@@ -10,6 +10,14 @@
 
 namespace {
 
+// The line walk inlined into its callers, natively: see scan_line. Left to
+// the compiler in the WebAssembly build: the module 1.4 KB smaller.
+#ifdef __EMSCRIPTEN__
+#define SCAN_INLINE inline
+#else
+#define SCAN_INLINE [[gnu::always_inline]] inline
+#endif
+
 // The scratch copy holds the line and two NULs; the allocation callback takes
 // a signed 32-bit size, so longer lines cannot be copied at all.
 constexpr uint32_t MAX_COPYABLE_LENGTH = INT32_MAX - 2;
@@ -74,7 +82,7 @@ inline Step step_at(const char* p) {
 // of them ended. Speed: 57 fewer instructions per line for the codes (1752
 // to 1695), 33 for the rest (1667 to 1661 and 1562 to 1536; callgrind,
 // zemrak-unfold on the corpus).
-[[gnu::always_inline]] inline void walk_to_noted(Walk& w, uint16_t noted) {
+SCAN_INLINE void walk_to_noted(Walk& w, uint16_t noted) {
     const ClassMasks& masks = default_class_masks;
     const uint16_t stops = static_cast<uint16_t>(noted | END_STEP_BIT);
     const char* const from = w.p + w.size;
@@ -138,8 +146,9 @@ BodyEnd find_body_end(const char* body) {
 }
 
 // Inlined at both of its calls, the walk too, so that the common one keeps
-// its findings in registers (part of the gain at analyze_line's NUL test).
-[[gnu::always_inline]] inline LineScan scan_line(const char* text) {
+// its findings in registers (part of the gain at analyze_line's NUL test);
+// the WebAssembly build leaves it to the compiler, for size.
+SCAN_INLINE LineScan scan_line(const char* text) {
     LineScan s;
     const char* p = text;
     uint32_t chars = 0; // characters before p
