@@ -413,11 +413,22 @@ std::vector<uint16_t> codes_of(const std::string& utf8) {
     return codes;
 }
 
+// A line and whether a layout mark's test holds for it.
+struct MarkCase {
+    const char* line;
+    bool holds;
+};
+
+template <size_t N>
+void expect_marks(bool (*holds)(const uint16_t*, uint32_t), const MarkCase (&cases)[N]) {
+    for (const MarkCase& c : cases) {
+        const std::vector<uint16_t> codes = codes_of(c.line);
+        EXPECT_EQ(holds(codes.data(), static_cast<uint32_t>(codes.size())), c.holds) << c.line;
+    }
+}
+
 TEST(ReadingRules, ListItemsStartWithTheirMarks) {
-    const struct {
-        const char* line;
-        bool item;
-    } cases[] = {
+    const MarkCase cases[] = {
         {"1. 設定ファイルの控えを取ります", true},
         {"1.設定ファイルの控えを取ります", true},
         {"2.ｲﾝｽﾄｰﾙが終わったら", true},
@@ -427,19 +438,11 @@ TEST(ReadingRules, ListItemsStartWithTheirMarks) {
         {"2)x の値を", false},
         {"設定ファイルの控え", false},
     };
-    for (const auto& c : cases) {
-        const std::vector<uint16_t> codes = codes_of(c.line);
-        EXPECT_EQ(reading::starts_list_item(codes.data(), static_cast<uint32_t>(codes.size())),
-                  c.item)
-            << c.line;
-    }
+    expect_marks(reading::starts_list_item, cases);
 }
 
 TEST(ReadingRules, LabelsStartWithAShortKeyAndAColon) {
-    const struct {
-        const char* line;
-        bool label;
-    } cases[] = {
+    const MarkCase cases[] = {
         {"日時：６月１２日（水）", true},
         {"日時　　：６月１２日（水）", true}, // padded to line up with a longer key
         {"Date   : 2023-05-29", true},
@@ -450,11 +453,7 @@ TEST(ReadingRules, LabelsStartWithAShortKeyAndAColon) {
         {"　日時：６月", false}, // the blanks before a key are the indent's, not the key's
         {"設定ファイル、控え：済み", false},
     };
-    for (const auto& c : cases) {
-        const std::vector<uint16_t> codes = codes_of(c.line);
-        EXPECT_EQ(reading::starts_label(codes.data(), static_cast<uint32_t>(codes.size())), c.label)
-            << c.line;
-    }
+    expect_marks(reading::starts_label, cases);
 }
 
 TEST(ReadingRules, BadBytesKeepTheirBreaks) {
