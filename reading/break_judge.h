@@ -75,6 +75,8 @@ class BreakJudge {
     bool widths_changed(const LineShape& line, size_t index) const;
     void recount_joined(const std::vector<LineShape>& lines,
                         const std::vector<BreakReason>& reasons);
+    void recount_evidence(const std::vector<LineShape>& lines,
+                          const std::vector<BreakReason>& reasons);
     void index_joined();
     void swap_indexes();
 
