@@ -355,6 +355,11 @@ uint64_t quotation_key(const LineShape& line, uint32_t part) {
     return quotation | static_cast<uint64_t>(part) << 32;
 }
 
+// A key's quotation, its part left out: 0 for the lines without quote marks.
+uint32_t quotation_of(uint64_t key) {
+    return static_cast<uint32_t>(key);
+}
+
 // One pass over the lines feeds the whole text's estimate and each
 // quotation's, where each quotation rescanned the lines: the reading rules'
 // CPU time fell by a tenth.
@@ -370,7 +375,7 @@ void BreakJudge::estimate_widths(const std::vector<LineShape>& lines, bool first
         if (!is_text(line)) continue;
         if (line.opens_part && parts_ < MOST_PARTS) ++parts_;
         const bool folded = i + 1 < n && counts_as_folded(i);
-        whole_estimator_.add(line, folded);
+        if (line.quote_depth > 0) whole_estimator_.add(line, folded);
         const uint64_t key = quotation_key(line, parts_);
         if (last >= keys_.size() || keys_[last] != key) {
             last = static_cast<size_t>(std::find(keys_.begin(), keys_.end(), key) - keys_.begin());
@@ -386,6 +391,12 @@ void BreakJudge::estimate_widths(const std::vector<LineShape>& lines, bool first
         estimators_[last].add(line, folded);
         add_evidence(evidence_of_key_[last], line);
     }
+    // A line without quote marks, whole, is its content: it counts in the
+    // whole text as in its quotation, whose counts are merged, where each
+    // such line was counted twice: the reading rules took 2 % fewer
+    // instructions.
+    for (size_t k = 0; k < keys_.size(); ++k)
+        if (quotation_of(keys_[k]) == 0) whole_estimator_.merge(estimators_[k]);
     whole_width_ = whole_estimator_.estimate(first_pass);
     estimate_key_widths(lines, first_pass);
 }
@@ -407,11 +418,10 @@ void BreakJudge::estimate_key_widths(const std::vector<LineShape>& lines, bool f
 // Each quotation's width with its parts together: merged once for all of
 // its parts.
 void BreakJudge::estimate_text_widths(bool first_pass) {
-    constexpr uint64_t QUOTATION_BITS = 0xFFFFFFFF;
     text_width_of_key_.resize(keys_.size());
     for (size_t k = 0; k < keys_.size(); ++k) {
         const auto same_quotation = [&](uint64_t key) {
-            return (key & QUOTATION_BITS) == (keys_[k] & QUOTATION_BITS);
+            return quotation_of(key) == quotation_of(keys_[k]);
         };
         const size_t first = static_cast<size_t>(
             std::find_if(keys_.begin(), keys_.end(), same_quotation) - keys_.begin());
