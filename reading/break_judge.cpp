@@ -219,8 +219,11 @@ bool dropped_space(uint16_t last, uint16_t first) {
 
 // Whether a fold could have ended line a where it ends, the next piece being
 // the start of b, with the width given. Here, where it inlines: the reading
-// rules took 1 % fewer instructions.
-bool reaches_width(const LineShape& a, const LineShape& b, const FoldWidth& width, bool tight) {
+// rules took 1 % fewer instructions. Marked inline, where the compiler had
+// stopped inlining it: 2.5 % fewer instructions, 1 % less CPU time, the
+// WebAssembly module as large.
+inline bool reaches_width(const LineShape& a, const LineShape& b, const FoldWidth& width,
+                          bool tight) {
     if (width.support == 0) return false;
     const Unit u = width.unit;
     const bool guessed = width.support == 1;
