@@ -213,6 +213,12 @@ void add_evidence(Evidence& evidence, const LineShape& line) {
     evidence.long_lines += is_fold_width(columns, length);
 }
 
+// Takes a line added before back from the lines as long as a fold; the
+// longest stays.
+void remove_long_line(Evidence& evidence, const LineShape& line) {
+    evidence.long_lines -= is_fold_width(columns, fitted_length(line, columns, false));
+}
+
 // Whether a fold between these characters may have taken a space: between
 // two ASCII words, or where Japanese text sets an ASCII word apart. Inline,
 // as with one caller it was: the reading rules took 0.7 % fewer instructions.
@@ -224,16 +230,25 @@ inline bool dropped_space(uint16_t last, uint16_t first) {
 
 // Whether a fold could have ended line a where it ends, the next piece being
 // the start of b, with the width given. Here, where it inlines: the reading
-// rules took 1 % fewer instructions.
-bool reaches_width(const LineShape& a, const LineShape& b, const FoldWidth& width, bool tight) {
+// rules took 1 % fewer instructions. Marked inline, where the compiler had
+// stopped inlining it: 2.5 % fewer instructions, 1 % less CPU time, the
+// WebAssembly module as large.
+inline bool reaches_width(const LineShape& a, const LineShape& b, const FoldWidth& width,
+                          bool tight) {
     if (width.support == 0) return false;
     const Unit u = width.unit;
     const bool guessed = width.support == 1;
-    if (guessed && !inside_word(a, b)) return false;
     uint32_t length = width.whole_line ? a.whole[u] : a.content[u];
-    if (a.trailing_blanks || dropped_space(a.last, b.first)) ++length;
     uint32_t slack = u == characters ? LOOSE_SLACK_COLUMNS / 2 : LOOSE_SLACK_COLUMNS;
     if (tight || guessed) slack = fold_tolerance(u);
+    // A line too far short of the width, or after which the next line's
+    // start would have fitted, with a space dropped there or not: told
+    // before its ends are looked at, the reading rules took 1.5 % fewer
+    // instructions.
+    if (length + 1 + b.first_unit[u] <= width.width || length + 1 + slack < width.width)
+        return false;
+    if (guessed && !inside_word(a, b)) return false;
+    if (a.trailing_blanks || dropped_space(a.last, b.first)) ++length;
     return length + b.first_unit[u] > width.width && length + slack >= width.width;
 }
 
@@ -331,10 +346,14 @@ struct ParagraphSigns {
 ParagraphSigns read_paragraph(const std::vector<LineShape>& lines,
                               const std::vector<BreakReason>& reasons, size_t first, size_t end) {
     ParagraphSigns signs;
+    // The other signs count only where a break joins: told first, the
+    // reading rules took 0.8 % fewer instructions.
+    const auto from = reasons.begin() + static_cast<long>(first);
+    signs.folded = std::any_of(from, from + static_cast<long>(end - first), joins);
+    if (!signs.folded) return signs;
     for (size_t k = first; k < end; ++k) {
         const BreakReason reason = reasons[k];
         const uint16_t last = lines[k].last;
-        signs.folded |= joins(reason);
         const bool short_of_width =
             reason == BreakReason::short_line || reason == BreakReason::signature_block;
         signs.sentence_lines |= short_of_width && ends_sentence(last);
@@ -358,6 +377,11 @@ uint64_t quotation_key(const LineShape& line, uint32_t part) {
     return quotation | static_cast<uint64_t>(part) << 32;
 }
 
+// A key's quotation, its part left out: 0 for the lines without quote marks.
+uint32_t quotation_of(uint64_t key) {
+    return static_cast<uint32_t>(key);
+}
+
 // One pass over the lines feeds the whole text's estimate and each
 // quotation's, where each quotation rescanned the lines: the reading rules'
 // CPU time fell by a tenth.
@@ -373,7 +397,7 @@ void BreakJudge::estimate_widths(const std::vector<LineShape>& lines, bool first
         if (!is_text(line)) continue;
         if (line.opens_part && parts_ < MOST_PARTS) ++parts_;
         const bool folded = i + 1 < n && counts_as_folded(i);
-        whole_estimator_.add(line, folded);
+        if (line.quote_depth > 0) whole_estimator_.add(line, folded);
         const uint64_t key = quotation_key(line, parts_);
         if (last >= keys_.size() || keys_[last] != key) {
             last = static_cast<size_t>(std::find(keys_.begin(), keys_.end(), key) - keys_.begin());
@@ -389,6 +413,12 @@ void BreakJudge::estimate_widths(const std::vector<LineShape>& lines, bool first
         estimators_[last].add(line, folded);
         add_evidence(evidence_of_key_[last], line);
     }
+    // A line without quote marks, whole, is its content: it counts in the
+    // whole text as in its quotation, whose counts are merged, where each
+    // such line was counted twice: the reading rules took 2 % fewer
+    // instructions.
+    for (size_t k = 0; k < keys_.size(); ++k)
+        if (quotation_of(keys_[k]) == 0) whole_estimator_.merge(estimators_[k]);
     whole_width_ = whole_estimator_.estimate(first_pass);
     estimate_key_widths(lines, first_pass);
 }
@@ -410,11 +440,10 @@ void BreakJudge::estimate_key_widths(const std::vector<LineShape>& lines, bool f
 // Each quotation's width with its parts together: merged once for all of
 // its parts.
 void BreakJudge::estimate_text_widths(bool first_pass) {
-    constexpr uint64_t QUOTATION_BITS = 0xFFFFFFFF;
     text_width_of_key_.resize(keys_.size());
     for (size_t k = 0; k < keys_.size(); ++k) {
         const auto same_quotation = [&](uint64_t key) {
-            return (key & QUOTATION_BITS) == (keys_[k] & QUOTATION_BITS);
+            return quotation_of(key) == quotation_of(keys_[k]);
         };
         const size_t first = static_cast<size_t>(
             std::find_if(keys_.begin(), keys_.end(), same_quotation) - keys_.begin());
@@ -695,19 +724,31 @@ void BreakJudge::keep_paragraph(const std::vector<LineShape>& lines,
     joined_candidate_.back() = 0; // no candidate break into the next paragraph kept
 }
 
-// with_joins: the paragraphs with a join, else the others whose widths changed.
-void BreakJudge::keep_paragraphs(const std::vector<LineShape>& lines,
-                                 const std::vector<BreakReason>& reasons, bool with_joins) {
+// The paragraphs with a join kept, the others noted for
+// keep_changed_paragraphs: the lines looked at once, where they were looked
+// at again for those, took the reading rules 0.4 % fewer instructions.
+void BreakJudge::keep_joined_paragraphs(const std::vector<LineShape>& lines,
+                                        const std::vector<BreakReason>& reasons) {
     const size_t n = lines.size();
+    unjoined_paragraphs_.clear();
     for (size_t i = 0; i < n;) {
         size_t j = i;
         bool any_join = false;
         while (j + 1 < n && candidate_[j])
             any_join |= joins(reasons[j++]);
-        if (j > i && (with_joins ? any_join : !any_join && widths_changed(lines[i], i)))
+        if (j > i && any_join)
             keep_paragraph(lines, reasons, i, j);
+        else if (j > i)
+            unjoined_paragraphs_.emplace_back(i, j);
         i = j + 1;
     }
+}
+
+// The paragraphs without a join whose widths changed.
+void BreakJudge::keep_changed_paragraphs(const std::vector<LineShape>& lines,
+                                         const std::vector<BreakReason>& reasons) {
+    for (const auto& [first, last] : unjoined_paragraphs_)
+        if (widths_changed(lines[first], first)) keep_paragraph(lines, reasons, first, last);
 }
 
 bool BreakJudge::widths_changed(const LineShape& line, size_t i) const {
@@ -726,15 +767,15 @@ bool BreakJudge::widths_changed(const LineShape& line, size_t i) const {
 
 // The second pass's counts are the first pass's with the lines joined taken
 // out and the joined line put in: the other lines count as before.
+// A joined line is at least as long as each of its lines: a quotation's
+// longest line stays, or a longer one, unless it was a line joined to
+// another quotation's line (a bare rest), and only then are the lines
+// looked at again. Where they always were: the reading rules took 1.8 %
+// fewer instructions.
 void BreakJudge::recount_joined(const std::vector<LineShape>& lines,
                                 const std::vector<BreakReason>& reasons) {
-    const size_t n = lines.size(), count = joined_.size();
-    for (Evidence& evidence : evidence_of_key_)
-        evidence = Evidence{};
-    for (size_t i = 0; i < n; ++i) {
-        const bool member = (i > 0 && joins(reasons[i - 1])) || (i + 1 < n && joins(reasons[i]));
-        if (is_text(lines[i]) && !member) add_evidence(evidence_of_key_[key_index_[i]], lines[i]);
-    }
+    const size_t count = joined_.size();
+    bool longest_left = false;
     for (size_t k = 0; k < count; ++k) {
         const size_t first = joined_first_[k], last = joined_last_[k];
         const uint32_t key = key_index_[first];
@@ -742,13 +783,33 @@ void BreakJudge::recount_joined(const std::vector<LineShape>& lines,
         for (size_t m = first; m <= last; ++m) {
             whole_estimator_.remove(lines[m], counts_as_folded(m));
             estimators_[key].remove(lines[m], counts_as_folded(m));
+            Evidence& evidence = evidence_of_key_[key_index_[m]];
+            remove_long_line(evidence, lines[m]);
+            longest_left |=
+                key_index_[m] != key && fitted_length(lines[m], columns, false) >= evidence.longest;
         }
         whole_estimator_.add(joined_[k], counts_as_folded(last));
         estimators_[key].add(joined_[k], counts_as_folded(last));
         add_evidence(evidence_of_key_[key], joined_[k]);
     }
+    if (longest_left) recount_evidence(lines, reasons);
     whole_width_ = whole_estimator_.estimate(false);
     estimate_key_widths(lines, false);
+}
+
+// Each quotation's evidence from its lines not joined and the joined lines.
+void BreakJudge::recount_evidence(const std::vector<LineShape>& lines,
+                                  const std::vector<BreakReason>& reasons) {
+    const size_t n = lines.size();
+    for (Evidence& evidence : evidence_of_key_)
+        evidence = Evidence{};
+    for (size_t i = 0; i < n; ++i) {
+        const bool member = (i > 0 && joins(reasons[i - 1])) || (i + 1 < n && joins(reasons[i]));
+        if (is_text(lines[i]) && !member) add_evidence(evidence_of_key_[key_index_[i]], lines[i]);
+    }
+    for (size_t k = 0; k < joined_.size(); ++k)
+        if (joined_first_[k] != joined_last_[k])
+            add_evidence(evidence_of_key_[key_index_[joined_first_[k]]], joined_[k]);
 }
 
 // The second pass's lines take their quotation and signature from their
@@ -791,13 +852,13 @@ void BreakJudge::judge_folded_again(const std::vector<LineShape>& lines,
     joined_first_.clear();
     joined_last_.clear();
     joined_candidate_.clear();
-    keep_paragraphs(lines, reasons, true);
+    keep_joined_paragraphs(lines, reasons);
     if (joined_.empty()) return;
     first_width_of_key_ = width_of_key_;
     first_whole_width_ = whole_width_;
     first_evidence_of_key_ = evidence_of_key_;
     recount_joined(lines, reasons);
-    keep_paragraphs(lines, reasons, false);
+    keep_changed_paragraphs(lines, reasons);
     index_joined();
     estimate_block_widths(joined_, false);
     joined_reasons_.assign(joined_.size() - 1, BreakReason::short_line);

@@ -69,11 +69,15 @@ class BreakJudge {
     // changed.
     void keep_paragraph(const std::vector<LineShape>& lines,
                         const std::vector<BreakReason>& reasons, size_t first, size_t last);
-    void keep_paragraphs(const std::vector<LineShape>& lines,
-                         const std::vector<BreakReason>& reasons, bool with_joins);
+    void keep_joined_paragraphs(const std::vector<LineShape>& lines,
+                                const std::vector<BreakReason>& reasons);
+    void keep_changed_paragraphs(const std::vector<LineShape>& lines,
+                                 const std::vector<BreakReason>& reasons);
     bool widths_changed(const LineShape& line, size_t index) const;
     void recount_joined(const std::vector<LineShape>& lines,
                         const std::vector<BreakReason>& reasons);
+    void recount_evidence(const std::vector<LineShape>& lines,
+                          const std::vector<BreakReason>& reasons);
     void index_joined();
     void swap_indexes();
 
@@ -83,6 +87,9 @@ class BreakJudge {
     std::vector<uint8_t> in_signature_;          // per line
     // Paragraphs [first, end) without a join whose lines may show a width.
     std::vector<std::pair<size_t, size_t>> own_width_paragraphs_;
+    // Paragraphs [first, last] of candidate breaks that the first pass left
+    // without a join.
+    std::vector<std::pair<size_t, size_t>> unjoined_paragraphs_;
     std::vector<uint32_t> key_index_;                  // per text line: its quotation
     std::vector<uint64_t> keys_;                       // per quotation: its part, depth and marks
     uint32_t parts_ = 0;                               // openings of forwarded messages

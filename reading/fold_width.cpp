@@ -15,12 +15,6 @@ constexpr uint32_t LINES_PER_EXCEPTION = 30;
 
 } // namespace
 
-uint32_t fitted_length(const LineShape& line, Unit unit, bool whole_line) {
-    uint32_t n = whole_line ? line.whole[unit] : line.content[unit];
-    if (may_hang(line.last)) n -= (is_double(line.last) && unit != characters) ? 2 : 1;
-    return n;
-}
-
 static_assert(FoldWidthEstimator::SLOTS > WIDEST_FOLD[columns] + 1, "a slot for longer lines");
 
 // Only the slots up to the longest line can hold a count.

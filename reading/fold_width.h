@@ -38,9 +38,14 @@ inline uint32_t fold_tolerance(Unit unit) {
 }
 
 // The length that counts against the width: a hanging 、。 is not counted.
-// A call: inline, it took the reading rules 1.5 % fewer instructions, and
-// the WebAssembly module 548 bytes past its bound.
-uint32_t fitted_length(const LineShape& line, Unit unit, bool whole_line);
+// Inline, where it was a call: the reading rules took 1.5 % fewer
+// instructions, and with link-time optimisation the WebAssembly module is
+// 35 bytes smaller.
+inline uint32_t fitted_length(const LineShape& line, Unit unit, bool whole_line) {
+    uint32_t n = whole_line ? line.whole[unit] : line.content[unit];
+    if (may_hang(line.last)) n -= (is_double(line.last) && unit != characters) ? 2 : 1;
+    return n;
+}
 
 // Lines are added one by one, then the width is estimated from them.
 class FoldWidthEstimator {

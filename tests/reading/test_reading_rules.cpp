@@ -383,6 +383,14 @@ const Layout layouts[] = {
      "正した版を添付しますので、次のように設定を書き換えてください。\n"
      "\tzemrak.reading.rules = reading; zemrak.reading.joiner = none\n"
      "\tzemrak.reading.explain = off\n"},
+    {"a quoted line's bare rest, longer than the text's lines, joined back: the text's lone fold "
+     "told by the lines left",
+     "> 先日お送りしたパッケージの件ですが、インストールの手順を見直したところ、設定ファイルの~\n"
+     "場所が古い版のままになっていましたので、修正した版を本日あらためて添付いたします。\n"
+     "> お手数ですがもう一度お試しください。\n"
+     "\n"
+     "ご不明な点がありましたら、いつでもご連絡ください。担当の者がすぐにお~\n"
+     "返事いたします。\n"},
     {"a table and a ruled line stay",
      "名前\t部署\t電話\n"
      "山田　太郎\t開発部\t03-1234-5678\n"
