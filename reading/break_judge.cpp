@@ -228,6 +228,11 @@ inline bool dropped_space(uint16_t last, uint16_t first) {
            (is_ascii_graphic(first) && is_japanese_letter(last));
 }
 
+// A line's length as the width counts it: with its quote prefix or without.
+inline uint32_t length_at(const LineShape& line, const FoldWidth& width) {
+    return width.whole_line ? line.whole[width.unit] : line.content[width.unit];
+}
+
 // Whether a fold could have ended line a where it ends, the next piece being
 // the start of b, with the width given. Here, where it inlines: the reading
 // rules took 1 % fewer instructions. Marked inline, where the compiler had
@@ -238,7 +243,7 @@ inline bool reaches_width(const LineShape& a, const LineShape& b, const FoldWidt
     if (width.support == 0) return false;
     const Unit u = width.unit;
     const bool guessed = width.support == 1;
-    uint32_t length = width.whole_line ? a.whole[u] : a.content[u];
+    uint32_t length = length_at(a, width);
     uint32_t slack = u == characters ? LOOSE_SLACK_COLUMNS / 2 : LOOSE_SLACK_COLUMNS;
     if (tight || guessed) slack = fold_tolerance(u);
     // A line too far short of the width, or after which the next line's
@@ -529,6 +534,16 @@ void BreakJudge::mark_signatures(const std::vector<LineShape>& lines) {
     }
 }
 
+// The widths a fold of line a at break i may show: its quotation's, its
+// quoted paragraph's and, for a quoted line, the whole text's with the quote
+// prefixes counted (else none).
+std::array<const FoldWidth*, 3> BreakJudge::widths_at(const LineShape& a, size_t i) const {
+    return {&width_of_key_[key_index_[i]], &block_width_[i],
+            a.quote_depth > 0 ? &whole_width_ : nullptr};
+}
+
+// The widths of widths_at, each tested in a call of its own: 1.2 % fewer
+// instructions than a loop over them.
 bool BreakJudge::reaches_a_width(const LineShape& a, const LineShape& b, size_t i,
                                  bool tight) const {
     return reaches_width(a, b, width_of_key_[key_index_[i]], tight) ||
@@ -538,13 +553,9 @@ bool BreakJudge::reaches_a_width(const LineShape& a, const LineShape& b, size_t 
 
 // Whether the start of b would not have fitted after a, a space between them.
 bool BreakJudge::overflows_a_width(const LineShape& a, const LineShape& b, size_t i) const {
-    const FoldWidth* widths[] = {&width_of_key_[key_index_[i]], &block_width_[i],
-                                 a.quote_depth > 0 ? &whole_width_ : nullptr};
-    for (const FoldWidth* width : widths) {
+    for (const FoldWidth* width : widths_at(a, i)) {
         if (!width || weak(*width)) continue;
-        const Unit u = width->unit;
-        const uint32_t length = width->whole_line ? a.whole[u] : a.content[u];
-        if (length + 1 + b.first_unit[u] > width->width) return true;
+        if (length_at(a, *width) + 1 + b.first_unit[width->unit] > width->width) return true;
     }
     return false;
 }
@@ -612,12 +623,10 @@ void BreakJudge::mark_quote_change(const std::vector<LineShape>& lines, size_t i
 // clause would not have fitted.
 bool BreakJudge::folds_at_pause(const LineShape& a, const LineShape& b, size_t i) const {
     if (!ends_pause(a.last)) return false;
-    const FoldWidth* widths[] = {&width_of_key_[key_index_[i]], &block_width_[i],
-                                 a.quote_depth > 0 ? &whole_width_ : nullptr};
-    for (const FoldWidth* width : widths) {
+    for (const FoldWidth* width : widths_at(a, i)) {
         if (!width || weak(*width)) continue;
         const Unit u = width->unit;
-        const uint32_t length = width->whole_line ? a.whole[u] : a.content[u];
+        const uint32_t length = length_at(a, *width);
         uint32_t slack = ends_sentence(a.last) ? SENTENCE_PAUSE_SLACK_COLUMNS : LOOSE_SLACK_COLUMNS;
         if (u == characters) slack /= 2;
         if (length <= width->width && length + slack >= width->width &&

@@ -7,6 +7,7 @@
 #include "fold_width.h"
 #include "line_shape.h"
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <utility>
@@ -48,6 +49,7 @@ class BreakJudge {
         return candidate_[i] == same_quote || candidate_[i] == into_tail;
     }
     void mark_signatures(const std::vector<LineShape>& lines);
+    std::array<const FoldWidth*, 3> widths_at(const LineShape& a, size_t index) const;
     bool reaches_a_width(const LineShape& a, const LineShape& b, size_t index, bool tight) const;
     bool overflows_a_width(const LineShape& a, const LineShape& b, size_t index) const;
     BreakReason judge_break(const LineShape& a, const LineShape& b, size_t index) const;
