@@ -190,7 +190,8 @@ TEST(KernelView, BodyEndsSkipDesignationsAndBlanks) {
 }
 
 // The body's ends in UTF-8 lines, where ASCII and kanji are taken in runs:
-// blanks (ASCII or wide) inside, before and after runs of every length.
+// blanks (ASCII or wide) inside, before and after runs of every length;
+// byte order marks, blanks of no width; broken sequences beside blanks.
 struct Utf8BodyCase {
     const char* line;
     uint32_t view_start, view_end, start, end; // in the CP932 form, in the line
@@ -207,6 +208,11 @@ const Utf8BodyCase utf8_body_cases[] = {
     {"  \xE4\xBA\x9C"
      "abcdefgh\xE4\xBA\x9C \xE3\x80\x80",
      2, 14, 2, 16},
+    {"\xEF\xBB\xBF \xE4\xBA\x9C\xEF\xBB\xBF\t", 1, 3, 4, 7},
+    {"\xE3\x80\x80\xEF\xBB\xBF\t\xE3\x80\x80", 0, 0, 0, 0},
+    {"\xE4\xBA\x9C\xF0\xE3\x80\x80", 0, 3, 0, 4}, // a lead byte with no sequence
+    {"\xE4\xBA\x9C\xE3\x80", 0, 4, 0, 5},         // half a wide space
+    {"\xE3\x80\x80\x80", 2, 3, 3, 4},             // a stray continuation byte
 };
 
 TEST(KernelView, Utf8BodyEndsWhateverTheRuns) {
