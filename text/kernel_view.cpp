@@ -59,13 +59,13 @@ Utf8Blank blank_at(const char* one, const char* three, bool room_for_three) {
 }
 
 // Converts the three-byte characters at the start of bytes, as long as each
-// is well formed and has a known double-byte CP932 form other than the
-// ideographic space: the bulk of Japanese text, none of it blank. Returns the
-// bytes read; p is moved past the forms written. Surrogates and the byte
-// order mark need no test of their own: they have no form, so the cache
-// never holds one for them. Speed: the checks folded into three compares and
-// the cache kept in registers took 139 fewer instructions per line
-// in UTF-8 (2245 to 2106).
+// is well formed and has a known double-byte CP932 form: the bulk of
+// Japanese text. Returns the bytes read; p is moved past the forms written.
+// Surrogates and the byte order mark need no test of their own: they have no
+// form, so the cache never holds one for them. Speed: the checks folded into
+// three compares and the cache kept in registers took 139 fewer instructions
+// per line in UTF-8 (2245 to 2106); the ideographic space taken too, now
+// that the body is found apart, 21 fewer (2008 to 1987; 1.7 % less CPU time).
 uint32_t double_byte_run(const uint8_t* bytes, uint32_t length,
                          const Cp932Forms::UnicodeCache& cache, char*& p) {
     const uint16_t* const codes = cache.codes;
@@ -73,9 +73,9 @@ uint32_t double_byte_run(const uint8_t* bytes, uint32_t length,
     // the cache's end; none when it is not made yet.
     constexpr uint32_t shortest = 0x800;
     const uint32_t span = cache.size > shortest ? static_cast<uint32_t>(cache.size) - shortest : 0;
-    // Double-byte forms above the ideographic space, below NO_FORM; codes
-    // not looked up yet (0) and single-byte forms fall outside too.
-    constexpr uint32_t lowest_form = 0x8141, forms = Cp932Forms::NO_FORM - lowest_form;
+    // Double-byte forms (the lowest is the ideographic space's), below
+    // NO_FORM; codes not looked up yet (0) and single-byte forms fall outside.
+    constexpr uint32_t lowest_form = 0x8140, forms = Cp932Forms::NO_FORM - lowest_form;
     if (length < 3) return 0;
     char* out = p;
     const uint8_t* at = bytes;
