@@ -48,13 +48,14 @@ struct Utf8Blank {
 };
 constexpr char UTF8_IDEOGRAPHIC_SPACE[] = "\xE3\x80\x80", UTF8_BYTE_ORDER_MARK[] = "\xEF\xBB\xBF";
 
-// The blank at one byte, else at three bytes (when there is room for
-// them): from the line's start both are the same place, from its end not.
-Utf8Blank blank_at(const char* one, const char* three, bool room_for_three) {
-    if (*one == ' ' || *one == '\t') return {1, 1};
+// The blank at line[one], else at the three bytes from line[three] (when
+// there is room for them): from a body's start both are the same place,
+// from its end not.
+Utf8Blank blank_at(const char* line, uint32_t one, uint32_t three, bool room_for_three) {
+    if (line[one] == ' ' || line[one] == '\t') return {1, 1};
     if (!room_for_three) return {0, 0};
-    if (std::memcmp(three, UTF8_IDEOGRAPHIC_SPACE, 3) == 0) return {3, 2};
-    if (std::memcmp(three, UTF8_BYTE_ORDER_MARK, 3) == 0) return {3, 0};
+    if (std::memcmp(line + three, UTF8_IDEOGRAPHIC_SPACE, 3) == 0) return {3, 2};
+    if (std::memcmp(line + three, UTF8_BYTE_ORDER_MARK, 3) == 0) return {3, 0};
     return {0, 0};
 }
 
@@ -196,31 +197,28 @@ char* LineDecoder::view_utf8(const char* line, uint32_t length, char* p, KernelV
         }
     }
     // The body: from the first non-blank character to the end of the last.
-    const char* start = line;
-    const char* const line_end = line + length;
-    uint32_t view_start = 0;
-    while (start < line_end) {
-        const Utf8Blank blank = blank_at(start, start, line_end - start >= 3);
+    uint32_t start = 0, view_start = 0;
+    while (start < length) {
+        const Utf8Blank blank = blank_at(line, start, start, length - start >= 3);
         if (blank.length == 0) break;
         start += blank.length;
         view_start += blank.view_length;
     }
-    const char* end = line_end;
-    uint32_t view_end = static_cast<uint32_t>(p - first);
+    uint32_t end = length, view_end = static_cast<uint32_t>(p - first);
     while (end > start) {
-        const Utf8Blank blank = blank_at(end - 1, end - 3, end - start >= 3);
+        const Utf8Blank blank = blank_at(line, end - 1, end - 3, end - start >= 3);
         if (blank.length == 0) break;
         end -= blank.length;
         view_end -= blank.view_length;
     }
     if (start == end) { // all blank
-        start = end = line;
+        start = end = 0;
         view_start = view_end = 0;
     }
     out.view_body_start = view_start;
     out.view_body_end = view_end;
-    out.body_start = {static_cast<uint32_t>(start - line), IsoSet::ascii};
-    out.body_end = {static_cast<uint32_t>(end - line), IsoSet::ascii};
+    out.body_start = {start, IsoSet::ascii};
+    out.body_end = {end, IsoSet::ascii};
     return p;
 }
 
