@@ -23,63 +23,79 @@ bool in_range(uint8_t b, uint8_t low, uint8_t high) {
     return b >= low && b <= high;
 }
 
-// The code point of a well-formed UTF-8 sequence of n bytes at bytes, or
-// -1 when the sequence is malformed, overlong, a surrogate or too large.
-// The length is a template argument so that the loop unrolls.
-template <uint32_t n> int32_t utf8_code_point(const uint8_t* bytes, uint32_t available) {
+// The code point of a well-formed UTF-8 sequence of n (2 to 4) bytes at
+// bytes, or -1 when the sequence is malformed, overlong, a surrogate or too
+// large. Only characters that no run takes come here, so the loop is kept
+// small rather than unrolled.
+int32_t utf8_code_point(const uint8_t* bytes, uint32_t n, uint32_t available) {
     if (available < n) return -1;
-    constexpr uint8_t lead_mask = n == 2 ? 0x1F : n == 3 ? 0x0F : 0x07;
-    constexpr uint32_t smallest = n == 2 ? 0x80 : n == 3 ? 0x800 : 0x10000;
-    uint32_t value = bytes[0] & lead_mask;
+    uint32_t value = bytes[0] & (0x7Fu >> n);
     for (uint32_t k = 1; k < n; ++k) {
         if ((bytes[k] & 0xC0) != 0x80) return -1;
         value = value << 6 | (bytes[k] & 0x3F);
     }
+    const uint32_t smallest = n == 2 ? 0x80 : n == 3 ? 0x800 : 0x10000;
     if (value < smallest || value > 0x10FFFF || (value >= 0xD800 && value <= 0xDFFF)) return -1;
     return static_cast<int32_t>(value);
 }
 
-// The code point of a three-byte UTF-8 sequence (the whole of Japanese text
-// outside ASCII) at bytes, or 0 when the bytes are not one that stands for a
-// character with a CP932 form looked up by code point: too short, malformed,
-// overlong, a surrogate or the byte order mark.
-uint32_t three_byte_code_point(const uint8_t* bytes, uint32_t available) {
-    if (available < 3) return 0;
-    const uint32_t word = uint32_t{bytes[0]} << 16 | uint32_t{bytes[1]} << 8 | bytes[2];
-    if ((word & 0xF0C0C0) != 0xE08080) return 0;
-    const uint32_t value = (word >> 4 & 0xF000) | (word >> 2 & 0x0FC0) | (word & 0x3F);
-    // Most text lies below the surrogates; above them only the byte order
-    // mark is left out.
-    if (value >= 0x800 && value < 0xD800) return value;
-    return value > 0xDFFF && value != 0xFEFF ? value : 0;
-}
+// A blank of a UTF-8 line: a space, a tab, the ideographic space U+3000
+// (alone among the code points, its CP932 form is the wide space) or a byte
+// order mark, which has no form. No other character's decoding takes in
+// these bytes, so they are found from either end of a line.
+struct Utf8Blank {
+    uint32_t length, view_length; // 0, 0: no blank
+};
+constexpr char UTF8_IDEOGRAPHIC_SPACE[] = "\xE3\x80\x80", UTF8_BYTE_ORDER_MARK[] = "\xEF\xBB\xBF";
 
-// Whether none of the eight bytes of word is 0x80 or above, a space or a tab:
-// eight ASCII characters that all belong to a line's body.
-bool ascii_non_blank(uint64_t word) {
-    constexpr uint64_t ones = 0x0101010101010101, highs = 0x8080808080808080;
-    auto has_zero_byte = [](uint64_t x) { return ((x - ones) & ~x & highs) != 0; };
-    return (word & highs) == 0 && !has_zero_byte(word ^ (ones * ' ')) &&
-           !has_zero_byte(word ^ (ones * '\t'));
+// The blank at line[one], else at the three bytes from line[three] (when
+// there is room for them): from a body's start both are the same place,
+// from its end not.
+Utf8Blank blank_at(const char* line, uint32_t one, uint32_t three, bool room_for_three) {
+    if (line[one] == ' ' || line[one] == '\t') return {1, 1};
+    if (!room_for_three) return {0, 0};
+    if (std::memcmp(line + three, UTF8_IDEOGRAPHIC_SPACE, 3) == 0) return {3, 2};
+    if (std::memcmp(line + three, UTF8_BYTE_ORDER_MARK, 3) == 0) return {3, 0};
+    return {0, 0};
 }
 
 // Converts the three-byte characters at the start of bytes, as long as each
-// is well formed and has a known double-byte CP932 form other than the
-// ideographic space: the bulk of Japanese text, none of it blank. Returns the
-// bytes read; p is moved past the forms written.
+// is well formed and has a known double-byte CP932 form: the bulk of
+// Japanese text. Returns the bytes read; p is moved past the forms written.
+// Surrogates and the byte order mark need no test of their own: they have no
+// form, so the cache never holds one for them. Speed: the checks folded into
+// three compares and the cache kept in registers took 139 fewer instructions
+// per line in UTF-8 (2245 to 2106); the ideographic space taken too, now
+// that the body is found apart, 21 fewer (2008 to 1987; 1.7 % less CPU time).
 uint32_t double_byte_run(const uint8_t* bytes, uint32_t length,
                          const Cp932Forms::UnicodeCache& cache, char*& p) {
-    uint32_t i = 0;
-    // Code points not looked up yet (0) are left to the caller too.
-    while (const uint32_t value = three_byte_code_point(bytes + i, length - i)) {
-        const uint16_t code = value < cache.size ? cache.codes[value] : 0;
-        if (code < 0x100 || code == Cp932Forms::NO_FORM || code == 0x8140) break;
-        p[0] = static_cast<char>(code >> 8);
-        p[1] = static_cast<char>(code & 0xFF);
-        p += 2;
-        i += 3;
+    const uint16_t* const codes = cache.codes;
+    // Code points from U+0800 (shorter ones in three bytes are overlong) to
+    // the cache's end; none when it is not made yet.
+    constexpr uint32_t shortest = 0x800;
+    const uint32_t span = cache.size > shortest ? static_cast<uint32_t>(cache.size) - shortest : 0;
+    // Double-byte forms (the lowest is the ideographic space's), below
+    // NO_FORM; codes not looked up yet (0) and single-byte forms fall outside.
+    constexpr uint32_t lowest_form = 0x8140, forms = Cp932Forms::NO_FORM - lowest_form;
+    if (length < 3) return 0;
+    char* out = p;
+    const uint8_t* at = bytes;
+    // The last place where a character of three bytes starts within the line.
+    const uint8_t* const last = bytes + length - 3;
+    while (at <= last) {
+        const uint32_t lead = at[0] - 0xE0u, second = at[1] - 0x80u, third = at[2] - 0x80u;
+        if (lead > 0x0F || (second | third) > 0x3F) break;
+        const uint32_t value = lead << 12 | second << 6 | third;
+        if (value - shortest >= span) break;
+        const uint32_t code = codes[value];
+        if (code - lowest_form >= forms) break;
+        out[0] = static_cast<char>(code >> 8);
+        out[1] = static_cast<char>(code & 0xFF);
+        out += 2;
+        at += 3;
     }
-    return i;
+    p = out;
+    return static_cast<uint32_t>(at - bytes);
 }
 
 } // namespace
@@ -94,10 +110,7 @@ LineDecoder::Unit LineDecoder::from_code(uint32_t length, uint16_t code) {
 LineDecoder::Unit LineDecoder::utf8_unit(const uint8_t* bytes, uint32_t length) {
     uint8_t lead = bytes[0];
     uint32_t n = lead > 0xF4 ? 0 : lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : lead >= 0xC0 ? 2 : 0;
-    int32_t code_point = n == 3   ? utf8_code_point<3>(bytes, length)
-                         : n == 2 ? utf8_code_point<2>(bytes, length)
-                         : n == 4 ? utf8_code_point<4>(bytes, length)
-                                  : -1;
+    const int32_t code_point = n == 0 ? -1 : utf8_code_point(bytes, n, length);
     if (code_point < 0) return {1, 1, {UNDECODABLE_BYTE, 0}};
     if (code_point == 0xFEFF) return {n, 0, {0, 0}}; // byte order mark
     return from_code(n, forms_.of_unicode(static_cast<uint32_t>(code_point)));
@@ -159,31 +172,19 @@ LineDecoder::Unit LineDecoder::next(const char* bytes, uint32_t length, IsoSet& 
     return euc_unit(b, length);
 }
 
-// The UTF-8 form of view(): one pass that takes ASCII, eight non-blanks at
-// once, and runs of three-byte characters with known double-byte forms
-// itself, and leaves every other character to utf8_unit().
+// The UTF-8 form of view(): one pass that takes ASCII and runs of
+// three-byte characters with known double-byte forms itself, and leaves
+// every other character to utf8_unit(); then the body found from the line's
+// two ends. Speed: the body not followed character by character, and ASCII
+// taken a byte at a time without a test of eight at once, took 98 fewer
+// instructions per line in UTF-8 (2106 to 2008) and 5 % less CPU time.
 char* LineDecoder::view_utf8(const char* line, uint32_t length, char* p, KernelView& out) {
     const uint8_t* const bytes = reinterpret_cast<const uint8_t*>(line);
     char* const first = p;
     Cp932Forms::UnicodeCache cache = forms_.unicode_cache();
-    // The body: from the first non-blank character to the end of the last.
-    bool body = false;
-    uint32_t view_start = 0, view_end = 0, start = 0, end = 0;
     for (uint32_t i = 0; i < length;) {
-        const uint32_t view_at = static_cast<uint32_t>(p - first);
-        const uint32_t from = i;
-        bool blank = false;
-        uint64_t word;
         if (bytes[i] < 0x80) {
-            if (length - i >= 8 && (std::memcpy(&word, line + i, 8), ascii_non_blank(word))) {
-                std::memcpy(p, &word, 8);
-                p += 8;
-                i += 8;
-            } else {
-                *p++ = line[i];
-                blank = line[i] == ' ' || line[i] == '\t';
-                ++i;
-            }
+            *p++ = line[i++];
         } else if (uint32_t run = double_byte_run(bytes + i, length - i, cache, p)) {
             i += run;
         } else {
@@ -192,17 +193,27 @@ char* LineDecoder::view_utf8(const char* line, uint32_t length, char* p, KernelV
             p[0] = unit.view[0];
             p[1] = unit.view[1];
             p += unit.view_length;
-            blank = unit.view_length == 0 || is_blank(unit.view, unit.view_length);
             i += unit.length;
         }
-        if (blank) continue;
-        if (!body) {
-            view_start = view_at;
-            start = from;
-            body = true;
-        }
-        view_end = static_cast<uint32_t>(p - first);
-        end = i;
+    }
+    // The body: from the first non-blank character to the end of the last.
+    uint32_t start = 0, view_start = 0;
+    while (start < length) {
+        const Utf8Blank blank = blank_at(line, start, start, length - start >= 3);
+        if (blank.length == 0) break;
+        start += blank.length;
+        view_start += blank.view_length;
+    }
+    uint32_t end = length, view_end = static_cast<uint32_t>(p - first);
+    while (end > start) {
+        const Utf8Blank blank = blank_at(line, end - 1, end - 3, end - start >= 3);
+        if (blank.length == 0) break;
+        end -= blank.length;
+        view_end -= blank.view_length;
+    }
+    if (start == end) { // all blank
+        start = end = 0;
+        view_start = view_end = 0;
     }
     out.view_body_start = view_start;
     out.view_body_end = view_end;

@@ -93,13 +93,13 @@ TEST(Cp932Table, CodePointsAreThoseOfIconv) {
             uint32_t expected = NO_FORM;
             if (from_cp932.convert(in, 2, out)) {
                 const auto* u = reinterpret_cast<const uint8_t*>(out.data());
-                expected = out.size() == 4 ? static_cast<uint32_t>(u[0] | u[1] << 8 | u[2] << 16 |
-                                                                   u[3] << 24)
-                                           : 0; // 0: more than the table can hold
+                expected = out.size() == 4
+                               ? static_cast<uint32_t>(u[0] | u[1] << 8 | u[2] << 16 | u[3] << 24)
+                               : 0; // 0: more than the table can hold
             }
             if (got != expected && ++mismatches <= 20)
-                ADD_FAILURE() << std::hex << lead << " " << trail << ": table " << got
-                              << ", iconv " << expected;
+                ADD_FAILURE() << std::hex << lead << " " << trail << ": table " << got << ", iconv "
+                              << expected;
         }
     }
     EXPECT_EQ(mismatches, 0u);
@@ -120,6 +120,17 @@ TEST(Cp932Table, KnowsTheWindowsForms) {
     EXPECT_EQ(cp932_code_point(0xED, 0x40), 0x7E8A); // NEC-selected IBM extension
     EXPECT_EQ(cp932_code_point(0xFA, 0x40), 0x2170);
     EXPECT_EQ(cp932_code_point(0xF0, 0x40), 0xE000); // user-defined
+}
+
+// The UTF-8 view finds a line's blanks from its ends by their bytes: that
+// holds only while U+3000 alone of the code points above ASCII has a blank
+// form.
+TEST(Cp932Table, OnlyTheIdeographicSpaceHasABlankForm) {
+    for (uint32_t c = 0x80; c <= 0x10FFFF; ++c) {
+        const uint16_t form = cp932_form(c);
+        const bool blank = form == ' ' || form == '\t' || form == 0x8140;
+        EXPECT_EQ(blank, c == 0x3000) << std::hex << c;
+    }
 }
 
 } // namespace

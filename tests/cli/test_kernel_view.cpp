@@ -126,6 +126,12 @@ const OddCase odd_cases[] = {
     {Encoding::utf_8, "\xE4\xBA\x9C\xE2\x98\x83\xE2\x98\x83", "\x88\x9F\x88\x9F\x88\x9F"},
     {Encoding::utf_8, "\xE4\xBA\x9C\xEF\xBD\xB1\xE3\x80\x80\xEF\xBD\xB1\xE3\x80\x80",
      "\x88\x9F\xB1\x81\x40\xB1\x81\x40"},
+    // The edges of the run of known double-byte forms, each remembered.
+    {Encoding::utf_8, "\xE4\xBA\x9C\xE3\x80\x81\xE3\x80\x81", "\x88\x9F\x81\x41\x81\x41"},
+    {Encoding::utf_8, "\xE4\xBA\x9C\xE0\xA0\x80\xE0\xA0\x80", "\x88\x9F\x88\x9F\x88\x9F"},
+    {Encoding::utf_8, "\xE4\xBA\x9C\xF0\x9F\x98\x80\xF0\x9F\x98\x80", "\x88\x9F\x88\x9F\x88\x9F"},
+    {Encoding::utf_8, "\xE4\xBA\x9C\xE4\xC0\x9C", "\x88\x9F\xFF\xFF\xFF"}, // bad second byte
+    {Encoding::utf_8, "\xE4\xBA\x9C\xE4\xBA", "\x88\x9F\xFF\xFF"},         // cut at the end
     {Encoding::euc_jp, "\xA4\xA2\xA4", "\x82\xA0\xFF"}, // lone lead byte at the end
     {Encoding::euc_jp, "\x80z", "\xFFz"},
     {Encoding::iso_2022_jp, "\x1b$B$\"\x1b(B", "\x82\xA0"}, // designations vanish
@@ -184,7 +190,8 @@ TEST(KernelView, BodyEndsSkipDesignationsAndBlanks) {
 }
 
 // The body's ends in UTF-8 lines, where ASCII and kanji are taken in runs:
-// blanks (ASCII or wide) inside, before and after runs of every length.
+// blanks (ASCII or wide) inside, before and after runs of every length;
+// byte order marks, blanks of no width; broken sequences beside blanks.
 struct Utf8BodyCase {
     const char* line;
     uint32_t view_start, view_end, start, end; // in the CP932 form, in the line
@@ -201,6 +208,11 @@ const Utf8BodyCase utf8_body_cases[] = {
     {"  \xE4\xBA\x9C"
      "abcdefgh\xE4\xBA\x9C \xE3\x80\x80",
      2, 14, 2, 16},
+    {"\xEF\xBB\xBF \xE4\xBA\x9C\xEF\xBB\xBF\t", 1, 3, 4, 7},
+    {"\xE3\x80\x80\xEF\xBB\xBF\t\xE3\x80\x80", 0, 0, 0, 0},
+    {"\xE4\xBA\x9C\xF0\xE3\x80\x80", 0, 3, 0, 4}, // a lead byte with no sequence
+    {"\xE4\xBA\x9C\xE3\x80", 0, 4, 0, 5},         // half a wide space
+    {"\xE3\x80\x80\x80", 2, 3, 3, 4},             // a stray continuation byte
 };
 
 TEST(KernelView, Utf8BodyEndsWhateverTheRuns) {
