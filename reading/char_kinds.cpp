@@ -20,7 +20,7 @@ template <size_t N> bool in_list(const uint16_t (&codes)[N], uint16_t c) {
 struct TableMaker {
     char_flags::Table t{};
 
-    uint8_t& at(uint16_t c) { return c < 0x100 ? t.single[c] : t.rows[c - char_flags::FIRST_ROW]; }
+    uint8_t& at(uint16_t c) { return t.flags[char_flags::entry(c)]; }
     template <size_t N> void mark(const uint16_t (&codes)[N], uint8_t flag) {
         for (uint16_t c : codes)
             at(c) |= flag;

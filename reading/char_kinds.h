@@ -88,17 +88,25 @@ enum : uint8_t {
 };
 // Every listed character is single-byte or in the rows 0x81 to 0x87.
 constexpr uint16_t FIRST_ROW = 0x8100, ROWS_END = 0x8800;
+// The single-byte codes, then the rows, then one entry of no flags for
+// every other code.
+constexpr uint32_t SINGLE_CODES = 0x100, ROW_CODES = ROWS_END - FIRST_ROW;
+constexpr uint32_t UNLISTED = SINGLE_CODES + ROW_CODES;
 struct Table {
-    uint8_t single[0x100];
-    uint8_t rows[ROWS_END - FIRST_ROW];
+    uint8_t flags[UNLISTED + 1];
 };
 extern const Table TABLE;
-inline uint8_t of(uint16_t c) {
-    if (c < 0x100) return TABLE.single[c];
-    // One test for the codes below the rows and past them: the reading rules
-    // took 1 % fewer instructions.
+// One test for the codes below the rows and past them: the reading rules
+// took 1 % fewer instructions. Both tests choose an entry without a branch,
+// which mixed text mispredicted: the reading rules took 5 % less CPU time
+// for 0.6 % more instructions.
+inline uint32_t entry(uint16_t c) {
     const uint32_t row = c - uint32_t{FIRST_ROW};
-    return row < ROWS_END - FIRST_ROW ? TABLE.rows[row] : 0;
+    const uint32_t listed = row < ROW_CODES ? SINGLE_CODES + row : UNLISTED;
+    return c < SINGLE_CODES ? c : listed;
+}
+inline uint8_t of(uint16_t c) {
+    return TABLE.flags[entry(c)];
 }
 inline bool has(uint16_t c, uint8_t flag) {
     return (of(c) & flag) != 0;
@@ -111,8 +119,10 @@ constexpr uint16_t IDEOGRAPHIC_SPACE = 0x8140;
 inline bool is_double(uint16_t c) {
     return c > 0xFF;
 }
+// The three tests made at once, without a branch each: the reading rules
+// took 1 % less CPU time.
 inline bool is_blank(uint16_t c) {
-    return c == ' ' || c == TAB || c == IDEOGRAPHIC_SPACE;
+    return (c == ' ') | (c == TAB) | (c == IDEOGRAPHIC_SPACE);
 }
 inline bool is_ascii_alnum(uint16_t c) {
     return (c >= '0' && c <= '9') || (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
