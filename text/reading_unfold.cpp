@@ -13,16 +13,11 @@
 
 namespace {
 
-// Lines the reader keeps readable after it hands them out: a held line's
-// bytes stay in the reader's buffers until this many lines are held.
-constexpr size_t KEPT_LINES = 4096;
-
 // A line held until its breaks are decided: its bytes and its CP932 form.
-// The bytes are the reader's, unless the lines held grow to KEPT_LINES: they
-// are then copied, each into a buffer of its own that only grows, by one
-// memcpy. Speed: left in the reader's buffers, where every line was copied,
-// the reading rules took 3 % less CPU time (pairs of runs of zemrak-unfold on
-// the corpus), and less memory.
+// The bytes are a copy, unless the reader's lines stay readable anyway. The
+// copy goes into a buffer that only grows, by one memcpy. Speed: 50 fewer
+// instructions per line than std::string::assign (2479 to 2429; callgrind,
+// zemrak-unfold with the reading rules on the corpus).
 struct HeldLine {
     ByteBuffer copy;
     const char* bytes = nullptr;
@@ -35,16 +30,13 @@ class ReadingUnfolding {
   public:
     ReadingUnfolding(LineReader& reader, Encoding encoding, TextWriter& writer,
                      const UnfoldSettings& settings)
-        : reader_(reader), decoder_(encoding, forms_), writer_(writer), settings_(settings) {
-        reader_.keep_lines(KEPT_LINES);
-    }
+        : reader_(reader), decoder_(encoding, forms_), writer_(writer), settings_(settings) {}
 
     void pass_header();
     UnfoldError unfold_body();
 
   private:
     HeldLine& hold(const char* line, size_t length, bool ended);
-    void copy_held();
     void write_settled(size_t count, bool at_end);
     void pass_long_line(const char* line, size_t length, bool ended);
     uint32_t write_line(const HeldLine& line, uint32_t view_from, uint32_t view_to);
@@ -64,7 +56,6 @@ class ReadingUnfolding {
     // Lines held, oldest first, as a ring whose strings keep their capacity.
     std::vector<std::unique_ptr<HeldLine>> ring_;
     size_t head_ = 0, held_ = 0;
-    size_t in_reader_ = 0;            // the newest lines held, whose bytes are the reader's
     reading::BreakDecision previous_; // the break before the next line written
     bool first_line_ = true;
 };
@@ -77,9 +68,7 @@ void ReadingUnfolding::pass_header() {
 // the breaks on both sides stay.
 void ReadingUnfolding::pass_long_line(const char* line, size_t length, bool ended) {
     if (settings_.explain) margin(&previous_);
-    reader_.keep_lines(1); // no piece is looked at again
     ::pass_long_line(reader_, decoder_, writer_, line, length, ended);
-    reader_.keep_lines(KEPT_LINES);
     previous_ = reading::BreakDecision{};
     previous_.reason = reading::BreakReason::long_line;
     first_line_ = false;
@@ -98,25 +87,17 @@ HeldLine& ReadingUnfolding::hold(const char* line, size_t length, bool ended) {
         head_ = 0;
     }
     HeldLine& held = *ring_[(head_ + held_++) % ring_.size()];
-    held.bytes = line;
-    ++in_reader_;
+    if (reader_.lines_stay()) {
+        held.bytes = line;
+    } else {
+        if (held.copy.size() < length) held.copy.resize(length);
+        if (length != 0) std::memcpy(held.copy.data(), line, length);
+        held.bytes = held.copy.data();
+    }
     held.length = static_cast<uint32_t>(length);
     held.ended = ended;
     decoder_.view(held.bytes, held.length, held.view);
     return held;
-}
-
-// Copies the bytes of the lines held that are the reader's, before the
-// reader hands out a line that may reuse them.
-void ReadingUnfolding::copy_held() {
-    for (size_t k = held_ - in_reader_; k < held_; ++k) {
-        HeldLine& held = *ring_[(head_ + k) % ring_.size()];
-        if (held.copy.size() < held.length) held.copy.resize(held.length);
-        if (held.length != 0) std::memcpy(held.copy.data(), held.bytes, held.length);
-        if (held.view.identical) held.view.bytes = held.copy.data();
-        held.bytes = held.copy.data();
-    }
-    in_reader_ = 0;
 }
 
 LinePlace ReadingUnfolding::place(const HeldLine& line, uint32_t view_offset) {
@@ -193,7 +174,6 @@ void ReadingUnfolding::write_settled(size_t count, bool at_end) {
         HeldLine& line = *ring_[head_];
         head_ = (head_ + 1) % ring_.size();
         --held_;
-        in_reader_ = std::min(in_reader_, held_);
         reading::BreakDecision decision = decisions_[k];
         const bool last = at_end && k + 1 == count;
         if (settings_.explain) {
@@ -218,11 +198,7 @@ UnfoldError ReadingUnfolding::unfold_body() {
     const char* line = nullptr;
     size_t length = 0;
     bool ended = false;
-    for (;;) {
-        // The oldest line held in the reader's buffers stays readable while
-        // KEPT_LINES - 1 lines follow it.
-        if (in_reader_ + 1 >= KEPT_LINES && !reader_.lines_stay()) copy_held();
-        if (!reader_.next(line, length, ended)) break;
+    while (reader_.next(line, length, ended)) {
         if (reader_.cut()) {
             write_settled(window_.settle(true, decisions_), true);
             pass_long_line(line, length, ended);
