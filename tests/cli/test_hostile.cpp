@@ -1,7 +1,7 @@
-// Hostile inputs through the built filter: ten million empty lines in
-// bounded memory, texts of nothing but carriage returns, and NUL bytes in
-// every encoding. None of these lines can be joined, so the output is the
-// input with "\r\n" line ends made "\n".
+// Hostile inputs through the built filter: ten million empty lines and a
+// thousand lines of 100 KB in bounded memory, texts of nothing but carriage
+// returns, and NUL bytes in every encoding. None of these lines can be
+// joined, so the output is the input with "\r\n" line ends made "\n".
 #include "run_program.h"
 
 #include <gtest/gtest.h>
@@ -46,6 +46,40 @@ TEST(HostileInput, TenMillionEmptyLinesInBoundedMemory) {
         EXPECT_EQ(r.status, 0) << r.err;
         EXPECT_EQ(newlines, (lines + 4095) / 4096 * 4096);
         EXPECT_EQ(others, 0u);
+#ifndef ZEMRAK_CHECKED_BUILD // the sanitizer's own memory would swamp the bound
+        EXPECT_LT(r.max_rss_kb, 16 * 1024);
+#endif
+    }
+}
+
+// Lines far longer than any fold but under the reader's line bound, each
+// after a blank line: however many there are, only the newest few may be
+// kept, by either rules.
+TEST(HostileInput, HundredKilobyteLinesInBoundedMemory) {
+    const size_t lines = 1000;
+    std::string block = "\n";
+    for (int i = 0; i < 10000; ++i)
+        block += "\x82\xA0\x82\xA2\x82\xA4\x82\xA6\x82\xA8"; // あいうえお
+    block += "\n";
+    for (const char* rules : {"--rules=reading", "--rules=plugin"}) {
+        SCOPED_TRACE(rules);
+        size_t bytes = 0, newlines = 0;
+        ProgramResult r = run_filter_streams(
+            {"--encoding=cp932", rules},
+            [&](int fd) {
+                for (size_t fed = 0; fed < lines; ++fed)
+                    write_all(fd, block.data(), block.size());
+            },
+            [&](int fd) {
+                char buffer[65536];
+                ssize_t n;
+                while ((n = read(fd, buffer, sizeof buffer)) > 0)
+                    for (ssize_t i = 0; i < n; ++i, ++bytes)
+                        newlines += buffer[i] == '\n';
+            });
+        EXPECT_EQ(r.status, 0) << r.err;
+        EXPECT_EQ(bytes, lines * block.size());
+        EXPECT_EQ(newlines, 2 * lines);
 #ifndef ZEMRAK_CHECKED_BUILD // the sanitizer's own memory would swamp the bound
         EXPECT_LT(r.max_rss_kb, 16 * 1024);
 #endif
