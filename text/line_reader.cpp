@@ -72,7 +72,8 @@ void LineReader::make_room() {
 }
 
 // A buffer other than the current one that holds no line still in use; a
-// new one when there is none. There are never more than keep_ + 1 buffers.
+// new one when there is none. There are never more buffers than one more
+// than the most lines kept.
 size_t LineReader::free_buffer() {
     for (size_t i = 0; i < pool_.size(); ++i)
         if (i != current_ && reusable(pool_[i])) return i;

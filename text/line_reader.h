@@ -31,6 +31,8 @@ class LineReader {
 
     // A line handed out stays readable while the next lines - 1 lines are
     // read and handed out (1, the default: until the next call of next()).
+    // The number may change between calls, and holds for the lines handed
+    // out before as well: lowering it lets their buffers be used again.
     void keep_lines(size_t lines) { keep_ = lines > 0 ? lines : 1; }
 
     // Reads ahead until length bytes (at most the capacity) are buffered or
@@ -62,10 +64,10 @@ class LineReader {
 
   private:
     // A read buffer. Bytes of lines handed out from it must stay where they
-    // are until the reader reaches the line numbered reusable_at.
+    // are until keep_ lines have followed the last of them, last_line.
     struct Buffer {
         ByteBuffer bytes;
-        uint64_t reusable_at = 0;
+        uint64_t last_line = 0; // numbered from 1; 0: none handed out
     };
     const char* base() const { return text_ ? text_ : pool_[current_].bytes.data(); }
     // The buffered bytes a line end is looked for in: as far as the line may
@@ -85,10 +87,12 @@ class LineReader {
     bool refill();
     void make_room();
     size_t free_buffer();
-    bool reusable(const Buffer& buffer) const { return buffer.reusable_at <= lines_; }
+    bool reusable(const Buffer& buffer) const {
+        return buffer.last_line == 0 || buffer.last_line + keep_ <= lines_ + 1;
+    }
     void hand_out() {
-        if (!text_) pool_[current_].reusable_at = lines_ + keep_;
         ++lines_;
+        if (!text_) pool_[current_].last_line = lines_;
     }
 
     int fd_ = -1;

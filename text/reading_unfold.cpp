@@ -1,25 +1,23 @@
 #include "reading_unfold.h"
 
-#include "byte_buffer.h"
 #include "kernel_view.h"
 #include "pass_through.h"
 #include "reading_window.h"
 
 #include <algorithm>
-#include <cstring>
 #include <memory>
 #include <string>
 #include <vector>
 
 namespace {
 
-// A line held until its breaks are decided: its bytes and its CP932 form.
-// The bytes are a copy, unless the reader's lines stay readable anyway. The
-// copy goes into a buffer that only grows, by one memcpy. Speed: 50 fewer
-// instructions per line than std::string::assign (2479 to 2429; callgrind,
-// zemrak-unfold with the reading rules on the corpus).
+// A line held until its breaks are decided: its bytes, in the reader's
+// buffers, and its CP932 form. The reader keeps exactly the lines held
+// readable (keep_lines before each line read), so that memory follows what
+// the window holds. Speed: left there, where each line was copied, the
+// reading rules took 3 % less CPU time (pairs of runs of zemrak-unfold on the
+// corpus).
 struct HeldLine {
-    ByteBuffer copy;
     const char* bytes = nullptr;
     uint32_t length = 0;
     KernelView view;
@@ -87,13 +85,7 @@ HeldLine& ReadingUnfolding::hold(const char* line, size_t length, bool ended) {
         head_ = 0;
     }
     HeldLine& held = *ring_[(head_ + held_++) % ring_.size()];
-    if (reader_.lines_stay()) {
-        held.bytes = line;
-    } else {
-        if (held.copy.size() < length) held.copy.resize(length);
-        if (length != 0) std::memcpy(held.copy.data(), line, length);
-        held.bytes = held.copy.data();
-    }
+    held.bytes = line;
     held.length = static_cast<uint32_t>(length);
     held.ended = ended;
     decoder_.view(held.bytes, held.length, held.view);
@@ -198,9 +190,12 @@ UnfoldError ReadingUnfolding::unfold_body() {
     const char* line = nullptr;
     size_t length = 0;
     bool ended = false;
-    while (reader_.next(line, length, ended)) {
+    for (;;) {
+        reader_.keep_lines(held_ + 1); // the lines held, and the one read now
+        if (!reader_.next(line, length, ended)) break;
         if (reader_.cut()) {
             write_settled(window_.settle(true, decisions_), true);
+            reader_.keep_lines(1); // no piece is looked at again
             pass_long_line(line, length, ended);
             if (!writer_.ok()) return UnfoldError::write;
             continue;

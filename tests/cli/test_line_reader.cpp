@@ -122,6 +122,45 @@ TEST(LineReader, KeptLinesStayReadableWhileLaterOnesAreRead) {
     }
 }
 
+// A window of lines that grows and is emptied, as the reading rules hold
+// lines until their breaks are judged: the count kept is raised before each
+// line read and lowered when the window empties, and every line in the
+// window still reads the same.
+TEST(LineReader, ACountKeptThatChangesKeepsTheLinesItCovers) {
+    std::string input;
+    std::vector<std::string> expected;
+    for (size_t i = 0; i < 400; ++i) {
+        std::string line(i * 7919 % 37 + (i % 60 == 0 ? 90 : 0), static_cast<char>('a' + i % 26));
+        expected.push_back(line);
+        input += line + "\n";
+    }
+    for (size_t capacity : {1u, 16u, 64u}) {
+        SCOPED_TRACE(capacity);
+        int fds[2];
+        ASSERT_EQ(pipe(fds), 0);
+        ASSERT_LT(input.size(), 65536u); // fits in the pipe
+        write_all(fds[1], input.data(), input.size());
+        close(fds[1]);
+        LineReader reader(fds[0], capacity);
+        std::vector<std::pair<const char*, size_t>> views;
+        size_t window = 0; // the newest lines held
+        const char* bytes = nullptr;
+        size_t length = 0;
+        bool ended = false;
+        for (;;) {
+            reader.keep_lines(window + 1);
+            if (!reader.next(bytes, length, ended)) break;
+            views.emplace_back(bytes, length);
+            ++window;
+            for (size_t i = views.size() - window; i < views.size(); ++i)
+                ASSERT_EQ(std::string(views[i].first, views[i].second), expected[i]) << i;
+            if (views.size() * 31 % 23 == 0) window = 0; // judged and written
+        }
+        close(fds[0]);
+        EXPECT_EQ(views.size(), expected.size());
+    }
+}
+
 // Pieces of lines over a line bound of 8 bytes: "cut" marks a piece that the
 // line goes on from. No piece ends inside a CR LF pair or an escape.
 struct PieceCase {
