@@ -22,6 +22,16 @@ bool next_line(LineReader& reader, std::string& line, bool& ended) {
     return true;
 }
 
+// The read end of a pipe that holds the input, its write end closed; -1
+// when there is no pipe or the input would not fit in it.
+int pipe_holding(const std::string& input) {
+    int fds[2];
+    if (input.size() >= 65536 || pipe(fds) != 0) return -1;
+    write_all(fds[1], input.data(), input.size());
+    close(fds[1]);
+    return fds[0];
+}
+
 struct ReaderCase {
     const char* input;
     size_t capacity;
@@ -65,11 +75,9 @@ TEST(LineReader, CutsLinesAtLineEndsWhateverTheBufferSize) {
 }
 
 TEST(LineReader, PeekKeepsTheBytesForTheLines) {
-    int fds[2];
-    ASSERT_EQ(pipe(fds), 0);
-    write_all(fds[1], "one\ntwo\n", 8);
-    close(fds[1]);
-    LineReader reader(fds[0], 16);
+    const int fd = pipe_holding("one\ntwo\n");
+    ASSERT_GE(fd, 0);
+    LineReader reader(fd, 16);
     ASSERT_EQ(reader.peek(16), 8u);
     EXPECT_EQ(std::string(reader.buffered(), 8), "one\ntwo\n");
     std::string line;
@@ -79,7 +87,7 @@ TEST(LineReader, PeekKeepsTheBytesForTheLines) {
     ASSERT_TRUE(next_line(reader, line, ended));
     EXPECT_EQ(line, "two");
     EXPECT_FALSE(next_line(reader, line, ended));
-    close(fds[0]);
+    close(fd);
 }
 
 // Every line handed out must still read the same while the next keep - 1
@@ -99,12 +107,9 @@ TEST(LineReader, KeptLinesStayReadableWhileLaterOnesAreRead) {
     for (size_t capacity : {1u, 7u, 16u, 64u}) {
         for (size_t keep : {1u, 2u, 8u}) {
             SCOPED_TRACE(std::to_string(capacity) + " " + std::to_string(keep));
-            int fds[2];
-            ASSERT_EQ(pipe(fds), 0);
-            ASSERT_LT(input.size(), 65536u); // fits in the pipe
-            write_all(fds[1], input.data(), input.size());
-            close(fds[1]);
-            LineReader reader(fds[0], capacity);
+            const int fd = pipe_holding(input);
+            ASSERT_GE(fd, 0);
+            LineReader reader(fd, capacity);
             reader.keep_lines(keep);
             std::vector<std::pair<const char*, size_t>> views;
             const char* bytes = nullptr;
@@ -116,7 +121,7 @@ TEST(LineReader, KeptLinesStayReadableWhileLaterOnesAreRead) {
                 for (size_t i = newest >= keep - 1 ? newest - (keep - 1) : 0; i <= newest; ++i)
                     ASSERT_EQ(std::string(views[i].first, views[i].second), expected[i]);
             }
-            close(fds[0]);
+            close(fd);
             EXPECT_EQ(views.size(), expected.size());
         }
     }
@@ -136,12 +141,9 @@ TEST(LineReader, ACountKeptThatChangesKeepsTheLinesItCovers) {
     }
     for (size_t capacity : {1u, 16u, 64u}) {
         SCOPED_TRACE(capacity);
-        int fds[2];
-        ASSERT_EQ(pipe(fds), 0);
-        ASSERT_LT(input.size(), 65536u); // fits in the pipe
-        write_all(fds[1], input.data(), input.size());
-        close(fds[1]);
-        LineReader reader(fds[0], capacity);
+        const int fd = pipe_holding(input);
+        ASSERT_GE(fd, 0);
+        LineReader reader(fd, capacity);
         std::vector<std::pair<const char*, size_t>> views;
         size_t window = 0; // the newest lines held
         const char* bytes = nullptr;
@@ -156,7 +158,7 @@ TEST(LineReader, ACountKeptThatChangesKeepsTheLinesItCovers) {
                 ASSERT_EQ(std::string(views[i].first, views[i].second), expected[i]) << i;
             if (views.size() * 31 % 23 == 0) window = 0; // judged and written
         }
-        close(fds[0]);
+        close(fd);
         EXPECT_EQ(views.size(), expected.size());
     }
 }
@@ -196,17 +198,15 @@ const PieceCase piece_cases[] = {
 TEST(LineReader, LinesOverTheBoundComeInPieces) {
     for (const PieceCase& c : piece_cases) {
         SCOPED_TRACE(c.what);
-        int fds[2];
-        ASSERT_EQ(pipe(fds), 0);
-        write_all(fds[1], c.input.data(), c.input.size());
-        close(fds[1]);
-        LineReader reader(fds[0], 4, 8);
+        const int fd = pipe_holding(c.input);
+        ASSERT_GE(fd, 0);
+        LineReader reader(fd, 4, 8);
         std::vector<std::tuple<std::string, bool, bool>> pieces;
         std::string piece;
         bool ended = false;
         while (next_line(reader, piece, ended))
             pieces.emplace_back(piece, ended, reader.cut());
-        close(fds[0]);
+        close(fd);
         EXPECT_EQ(pieces, c.pieces);
     }
 }
