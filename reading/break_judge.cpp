@@ -233,6 +233,12 @@ inline uint32_t length_at(const LineShape& line, const FoldWidth& width) {
     return width.whole_line ? line.whole[width.unit] : line.content[width.unit];
 }
 
+// Whether the start of b would not have fitted after a, at the width given,
+// with a space between them.
+inline bool start_overflows(const LineShape& a, const LineShape& b, const FoldWidth& width) {
+    return length_at(a, width) + 1 + b.first_unit[width.unit] > width.width;
+}
+
 // Whether a fold could have ended line a where it ends, the next piece being
 // the start of b, with the width given. Here, where it inlines: the reading
 // rules took 1 % fewer instructions. Marked inline, where the compiler had
@@ -250,8 +256,7 @@ inline bool reaches_width(const LineShape& a, const LineShape& b, const FoldWidt
     // start would have fitted, with a space dropped there or not: told
     // before its ends are looked at, the reading rules took 1.5 % fewer
     // instructions.
-    if (length + 1 + b.first_unit[u] <= width.width || length + 1 + slack < width.width)
-        return false;
+    if (!start_overflows(a, b, width) || length + 1 + slack < width.width) return false;
     if (guessed && !inside_word(a, b)) return false;
     if (a.trailing_blanks || dropped_space(a.last, b.first)) ++length;
     return length + b.first_unit[u] > width.width && length + slack >= width.width;
@@ -367,7 +372,7 @@ ParagraphSigns read_paragraph(const std::vector<LineShape>& lines,
     }
     // Looked for only where it decides: the reading rules took 4 % fewer
     // instructions.
-    for (size_t k = first; signs.folded && signs.phrase_break && k < end && !signs.cuts_word; ++k)
+    for (size_t k = first; signs.phrase_break && k < end && !signs.cuts_word; ++k)
         signs.cuts_word =
             inside_word(lines[k], lines[k + 1]) && !cuts_long_run(lines[k], lines[k + 1]);
     return signs;
@@ -555,7 +560,7 @@ bool BreakJudge::reaches_a_width(const LineShape& a, const LineShape& b, size_t 
 bool BreakJudge::overflows_a_width(const LineShape& a, const LineShape& b, size_t i) const {
     for (const FoldWidth* width : widths_at(a, i)) {
         if (!width || weak(*width)) continue;
-        if (length_at(a, *width) + 1 + b.first_unit[width->unit] > width->width) return true;
+        if (start_overflows(a, b, *width)) return true;
     }
     return false;
 }
