@@ -74,6 +74,30 @@ printf '%s\n' "${results[@]}" | awk '
   }'
 echo "cp932/this, utf-8/this: the MB/s of zemrak-unfold in CP932 and in UTF-8 mode over this command's"
 
+# Per message: a mail reader starts the filter once for each message it
+# shows, so what the user waits for is mostly start-up. The message is the
+# corpus's first 3 KB, cut at a line end, in CP932 and in UTF-8.
+head -c 3072 "$sjis" | sed '$d' >"$work/message.sjis"
+iconv -c -f CP932 -t UTF-8 "$work/message.sjis" >"$work/message.utf8"
+echo
+echo "per message of $(stat -c %s "$work/message.sjis") bytes: median CPU time of a start over $runs rounds of 100, against cat"
+python3 "$root/bench/per_message.py" "$runs" 100 "$work/message.sjis" \
+  "cat=cat" "zemrak-unfold-cp932=$filter -e cp932" "plugin-rules-cp932=$filter -e cp932 --rules=plugin"
+python3 "$root/bench/per_message.py" "$runs" 100 "$work/message.utf8" \
+  "cat=cat" "zemrak-unfold-utf-8=$filter -e utf-8" "plugin-rules-utf-8=$filter -e utf-8 --rules=plugin" |
+  tail -n +2
+if command -v valgrind >/dev/null; then
+  # instructions of one start, the dynamic loader's included
+  instructions() {
+    valgrind --tool=cachegrind --cache-sim=no --cachegrind-out-file=/dev/null "$@" 2>&1 >/dev/null |
+      sed -n 's/.*I *refs: *//p' | tr -d ,
+  }
+  echo "instructions per start: cat $(instructions cat <"$work/message.sjis")," \
+    "zemrak-unfold CP932 $(instructions "$filter" -e cp932 <"$work/message.sjis")," \
+    "UTF-8 $(instructions "$filter" -e utf-8 <"$work/message.utf8")"
+fi
+echo
+
 # Memory: the filter's peak resident size on a quarter of the corpus and on
 # all of it.
 if [ -x /usr/bin/time ]; then

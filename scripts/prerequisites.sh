@@ -4,12 +4,12 @@
 # nodejs build the WebAssembly module, whose tests run in nodejs and
 # chromium, and npm packs it; python3 and thunderbird run the Thunderbird
 # add-on's test, and xvfb, xauth and fonts-ipafont-gothic show it on a
-# screen for its screenshot).
+# screen for its screenshot; valgrind counts the benchmarks' instructions).
 # Source this file and call install_prerequisites, or run it as a script.
 # Installs only what is missing; runs apt-get update only when it must install.
 
 ZEMRAK_PACKAGES=(
-  cmake make g++ pkgconf unicode-data libgtest-dev libbenchmark-dev
+  cmake make g++ pkgconf unicode-data libgtest-dev libbenchmark-dev valgrind
   g++-mingw-w64-i686 g++-mingw-w64-x86-64 wine64
   locales clang libclang-rt-dev
   zip unzip dpkg-dev file
