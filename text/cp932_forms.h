@@ -41,7 +41,7 @@ class Cp932Forms {
         const uint16_t* codes;
         size_t size;
     };
-    UnicodeCache unicode_cache() const { return {unicode_.codes.get(), unicode_.size}; }
+    UnicodeCache unicode_cache() const { return {unicode_.codes, unicode_.size}; }
     // An EUC-JP character: two bytes of 0xA1-0xFE, 0x8E and a kana byte, or
     // 0x8F and two bytes (JIS X 0212).
     uint16_t of_euc(const uint8_t* bytes, uint32_t length);
@@ -60,14 +60,18 @@ class Cp932Forms {
         // 0 until looked up. From calloc, whose fresh pages come zeroed: the
         // 128 KB are not cleared by hand. Speed: 130K fewer of the 2.9M
         // instructions of a 3 KB UTF-8 message (cachegrind).
-        std::unique_ptr<uint16_t[], FreeCodes> codes;
+        std::unique_ptr<uint16_t[], FreeCodes> cache;
+        // What of_unicode reads: the cache, or for Unicode the constant
+        // table where the build has it (nothing is then looked up).
+        const uint16_t* codes = nullptr;
         size_t size = 0;
     };
     uint16_t look_up_unicode(uint32_t code_point);
     uint16_t look_up(Table& table, uint32_t index, const char* bytes, size_t length);
     static void make_cache(Table& table);
 
-    Table unicode_{nullptr};
+    Table unicode_ = unicode_table();
+    static Table unicode_table();
     Table euc_{"EUC-JP-MS"};
     Table euc_0212_{"EUC-JP-MS"};
     Table jisx0213_{"EUC-JISX0213"};

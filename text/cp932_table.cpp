@@ -10,12 +10,12 @@ namespace {
 
 constexpr uint16_t NO_FORM = 0xFFFF;
 
-template <size_t N> size_t count_of(const uint16_t (&)[N]) {
+template <size_t N> constexpr size_t count_of(const uint16_t (&)[N]) {
     return N;
 }
 
 // The CP932 code that is run_offset codes after code.
-uint16_t advance(uint16_t code, uint32_t run_offset) {
+constexpr uint16_t advance(uint16_t code, uint32_t run_offset) {
     if (code < 0x100) return static_cast<uint16_t>(code + run_offset);
     // Trail bytes 0x40-0x7E and 0x80-0xFC: 188 of them to a lead.
     uint32_t trail = code & 0xFF;
@@ -58,7 +58,35 @@ DecodeTable make_decode_table() {
     return table;
 }
 
+#ifndef __EMSCRIPTEN__
+using FormTable = std::array<uint16_t, 0x10000>;
+
+// The same answers as cp932_form's searches: the runs first, as the search
+// takes a code point of its own before a run.
+constexpr FormTable make_form_table() {
+    FormTable table{};
+    for (uint32_t point = 0; point < table.size(); ++point)
+        table[point] = point < 0x80 ? static_cast<uint16_t>(point) : NO_FORM;
+    for (size_t r = 0; r < count_of(RUN_POINTS); ++r)
+        for (uint32_t k = 0; k < RUN_LENGTHS[r]; ++k)
+            table[RUN_POINTS[r] + k] = advance(RUN_CODES[r], k);
+    for (size_t i = 0; i < count_of(POINTS); ++i)
+        table[POINTS[i]] = CODES[i];
+    return table;
+}
+
+constexpr FormTable FORM_TABLE = make_form_table();
+#endif
+
 } // namespace
+
+const uint16_t* cp932_form_table() {
+#ifndef __EMSCRIPTEN__
+    return FORM_TABLE.data();
+#else
+    return nullptr;
+#endif
+}
 
 uint16_t cp932_form(uint32_t code_point) {
     if (code_point < 0x80) return static_cast<uint16_t>(code_point);

@@ -12,6 +12,11 @@
 // beyond U+10FFFF included). ASCII is its own form.
 uint16_t cp932_form(uint32_t code_point);
 
+// The CP932 forms of the code points below 0x10000, cp932_form's answers in
+// one table of 64K entries made by the compiler (0x80 and above: never 0);
+// null in the WebAssembly build, whose module the 128 KB would double.
+const uint16_t* cp932_form_table();
+
 // The code point of a double-byte CP932 character (a lead byte 0x81-0x9F or
 // 0xE0-0xFC and any byte); 0xFFFF when the two bytes are no character.
 uint16_t cp932_code_point(uint8_t lead, uint8_t trail);
