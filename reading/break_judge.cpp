@@ -228,6 +228,19 @@ inline bool dropped_space(uint16_t last, uint16_t first) {
            (is_ascii_graphic(first) && is_japanese_letter(last));
 }
 
+// Kanji or katakana: the words Japanese sets apart with a space in names
+// and organisations ("株式会社サンプル 開発部", "山田 太郎").
+inline bool spaced_word_letter(uint16_t c) {
+    const WordKind kind = word_kind(c);
+    return kind == WordKind::kanji || kind == WordKind::katakana;
+}
+
+// Whether a fold may have taken a space between two such words: asked only
+// where the space decides whether the next word fitted.
+inline bool dropped_space_between_names(uint16_t last, uint16_t first) {
+    return spaced_word_letter(last) && spaced_word_letter(first);
+}
+
 // A line's length as the width counts it: with its quote prefix or without.
 inline uint32_t length_at(const LineShape& line, const FoldWidth& width) {
     return width.whole_line ? line.whole[width.unit] : line.content[width.unit];
@@ -258,7 +271,9 @@ inline bool reaches_width(const LineShape& a, const LineShape& b, const FoldWidt
     // instructions.
     if (!start_overflows(a, b, width) || length + 1 + slack < width.width) return false;
     if (guessed && !inside_word(a, b)) return false;
-    if (a.trailing_blanks || dropped_space(a.last, b.first)) ++length;
+    if (a.trailing_blanks || dropped_space(a.last, b.first) ||
+        (length + b.first_unit[u] <= width.width && dropped_space_between_names(a.last, b.first)))
+        ++length;
     return length + b.first_unit[u] > width.width && length + slack >= width.width;
 }
 

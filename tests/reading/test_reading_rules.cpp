@@ -391,6 +391,18 @@ const Layout layouts[] = {
      "\n"
      "ご不明な点がありましたら、いつでもご連絡ください。担当の者がすぐにお~\n"
      "返事いたします。\n"},
+    {"a greeting folded at 62 columns at the space between a company and its department, "
+     "the space taken; a line as short that ends in kana before kana stays (left to the "
+     "second pass, both were joined)",
+     "先日お送りしたパッケージの件ですが、インストールの手順を見直し~\n"
+     "たところ、設定ファイルの場所が古い版のままになっていました。修~\n"
+     "正した版を添付しますので、お手数ですがもう一度お試しください。\n"
+     "\n"
+     "いつも大変お世話になっております。株式会社サンプルシステムズ~\n"
+     "開発部の山田です。\n"
+     "\n"
+     "よろしくお願いいたします。なお、次の打ち合わせは来週月曜日に\n"
+     "なりました。\n"},
     {"a table and a ruled line stay",
      "名前\t部署\t電話\n"
      "山田　太郎\t開発部\t03-1234-5678\n"
