@@ -32,6 +32,9 @@ constexpr uint32_t PART_FOLDS_PER_CUT = 3;
 // A quotation refolded by the replier shows its sender's width in this many
 // of its lines made whole again.
 constexpr uint32_t REFOLDED_LINES = 3;
+// A line shorter than this part of the width (a half) may be a lead that a
+// writer set a URL under by hand.
+constexpr uint32_t SHORT_LEAD_PARTS = 2;
 // An ASCII run this long is a URL or a path, not a word.
 constexpr uint32_t URL_LIKE_RUN = 12;
 
@@ -252,6 +255,18 @@ inline bool start_overflows(const LineShape& a, const LineShape& b, const FoldWi
     return length_at(a, width) + 1 + b.first_unit[width.unit] > width.width;
 }
 
+// An ASCII word too long for the rest of line a, a URL or a path, that a
+// fold moved whole to the start of b: a may end short of the width by up to
+// the word's length. Only after a line that stops mid-phrase (kana, kanji,
+// an opening bracket), and where b goes on after the word or a is no short
+// lead: a writer sets a URL on a line of its own under "詳しくはこちら".
+inline bool moved_long_word(const LineShape& a, const LineShape& b, uint32_t length,
+                            uint32_t width) {
+    if (!is_ascii_graphic(b.first) || indent(b) > 0) return false;
+    if (!is_japanese_letter(a.last) && !opens_group(a.last)) return false;
+    return b.content[characters] > b.first_unit[characters] || length * SHORT_LEAD_PARTS >= width;
+}
+
 // Whether a fold could have ended line a where it ends, the next piece being
 // the start of b, with the width given. Here, where it inlines: the reading
 // rules took 1 % fewer instructions. Marked inline, where the compiler had
@@ -264,7 +279,10 @@ inline bool reaches_width(const LineShape& a, const LineShape& b, const FoldWidt
     const bool guessed = width.support == 1;
     uint32_t length = length_at(a, width);
     uint32_t slack = u == characters ? LOOSE_SLACK_COLUMNS / 2 : LOOSE_SLACK_COLUMNS;
-    if (tight || guessed) slack = fold_tolerance(u);
+    if (tight || guessed)
+        slack = fold_tolerance(u);
+    else if (b.first_unit[u] > slack && moved_long_word(a, b, length, width.width))
+        slack = b.first_unit[u];
     // A line too far short of the width, or after which the next line's
     // start would have fitted, with a space dropped there or not: told
     // before its ends are looked at, the reading rules took 1.5 % fewer

@@ -403,6 +403,15 @@ const Layout layouts[] = {
      "\n"
      "よろしくお願いいたします。なお、次の打ち合わせは来週月曜日に\n"
      "なりました。\n"},
+    {"a URL too long for the rest of a line moved whole to the next, far short of the 62 "
+     "columns; a URL set under a short lead by hand stays",
+     "先日お送りしたパッケージの件ですが、インストールの手順を見直し~\n"
+     "たところ、設定ファイルの場所が古い版のままになっていました。修~\n"
+     "正した版を添付しましたので、手順は~\n"
+     "https://www.example.jp/zemrak/manual/install.html をご覧ください。\n"
+     "\n"
+     "詳しくはこちら\n"
+     "https://www.example.jp/zemrak/\n"},
     {"a table and a ruled line stay",
      "名前\t部署\t電話\n"
      "山田　太郎\t開発部\t03-1234-5678\n"
