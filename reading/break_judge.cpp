@@ -32,6 +32,9 @@ constexpr uint32_t PART_FOLDS_PER_CUT = 3;
 // A quotation refolded by the replier shows its sender's width in this many
 // of its lines made whole again.
 constexpr uint32_t REFOLDED_LINES = 3;
+// A text without quote marks needs one more: lines broken by hand at much
+// the same length and folded once make such pairs too.
+constexpr uint32_t REFOLDED_PLAIN_LINES = REFOLDED_LINES + 1;
 // A line shorter than this part of the width (a half) may be a lead that a
 // writer set a URL under by hand.
 constexpr uint32_t SHORT_LEAD_PARTS = 2;
@@ -930,11 +933,10 @@ void BreakJudge::join_at_own_widths(const std::vector<LineShape>& lines,
     }
 }
 
-// Whether line i, joined to the quoted line before it, may be the rest a
-// refold left: the quoted text goes on after it, kept apart.
-bool BreakJudge::is_rest(const std::vector<LineShape>& lines,
-                         const std::vector<BreakReason>& reasons, size_t i) const {
-    if (lines[i - 1].quote_depth == 0 || !joins(reasons[i - 1]) || joins(reasons[i])) return false;
+// Whether line i, joined to the line before it, may be the rest a refold
+// left: the text goes on after it, kept apart.
+bool BreakJudge::is_rest(const std::vector<BreakReason>& reasons, size_t i) const {
+    if (!joins(reasons[i - 1]) || joins(reasons[i])) return false;
     if (candidate_[i - 1] == into_tail) return candidate_[i] == out_of_tail;
     return candidate_[i - 1] == same_quote && candidate_[i] == same_quote &&
            reasons[i] == BreakReason::short_line;
@@ -946,12 +948,13 @@ bool BreakJudge::is_rest(const std::vector<LineShape>& lines,
 // passes see only a short line. A line joined to the one before and kept
 // from the next may be such a rest: when enough of these pairs, made whole,
 // end at one length, that is the sender's width, and a pair that reaches it
-// joins the next line.
+// joins the next line. A forwarded message that the forwarder's mail
+// program folded again shows the same pairs without quote marks.
 void BreakJudge::join_refolded_rests(const std::vector<LineShape>& lines,
                                      std::vector<BreakReason>& reasons) {
     rests_.clear();
     for (size_t i = 1; i + 1 < lines.size(); ++i) {
-        if (!is_rest(lines, reasons, i)) continue;
+        if (!is_rest(reasons, i)) continue;
         LineShape whole = lines[i - 1];
         append(whole, lines[i]);
         rests_.push_back({i, key_index_[i - 1], whole});
@@ -962,12 +965,13 @@ void BreakJudge::join_refolded_rests(const std::vector<LineShape>& lines,
     for (const Rest& rest : rests_)
         ++rests_of_key_[rest.key];
     for (size_t k = 0; k < keys_.size(); ++k) {
-        if (rests_of_key_[k] < REFOLDED_LINES) continue;
+        const uint32_t needed = quotation_of(keys_[k]) ? REFOLDED_LINES : REFOLDED_PLAIN_LINES;
+        if (rests_of_key_[k] < needed) continue;
         rest_lengths_.clear();
         for (const Rest& rest : rests_)
             if (rest.key == k) rest_lengths_.push_back(rest.whole.content);
         const FoldWidth width = refolded_width(rest_lengths_);
-        if (width.support < REFOLDED_LINES) continue;
+        if (width.support < needed) continue;
         for (const Rest& rest : rests_) {
             if (rest.key != k || ends_sentence(rest.whole.last)) continue;
             if (rest.whole.content[width.unit] > width.width) continue;

@@ -412,6 +412,28 @@ const Layout layouts[] = {
      "\n"
      "詳しくはこちら\n"
      "https://www.example.jp/zemrak/\n"},
+    {"a text without quote marks folded again at 62 columns, its reply first folded at 80 "
+     "and the original message under it at 66: each line cut in two, the rests joined",
+     "お返事ありがとうございます。手順どおりに進めたところ、無事に動~\n"
+     "くようになりました~\n"
+     "。設定ファイルの場所も新しい版に合わせて直しておきました。担当~\n"
+     "の者にも伝えておき~\n"
+     "ます。\n"
+     "\n"
+     "-----Original Message-----\n"
+     "From: 山田 太郎\n"
+     "\n"
+     "先日お送りしたパッケージの件ですが、インストールの手順を見直し~\n"
+     "たと~\n"
+     "ころ、設定ファイルの場所が古い版のままになっていましたので、修~\n"
+     "正し~\n"
+     "た版を添付いたします。お手数ですがもう一度お試しいただき、結果~\n"
+     "をお~\n"
+     "知らせください。なお、古い版の設定ファイルは新しい版をインスト~\n"
+     "ール~\n"
+     "する前に別の場所へ移しておいてください。ご不明な点がありました~\n"
+     "ら、~\n"
+     "いつでもご連絡ください。\n"},
     {"a table and a ruled line stay",
      "名前\t部署\t電話\n"
      "山田　太郎\t開発部\t03-1234-5678\n"
