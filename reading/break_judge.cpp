@@ -152,10 +152,21 @@ bool moved_value(const LineShape& a, const LineShape& b) {
     return value && indent(b) <= 1 && b.content[characters] == b.longest_ascii_run + indent(b);
 }
 
-// Kana or kanji.
-bool is_japanese_letter(uint16_t c) {
-    const WordKind kind = word_kind(c);
-    return kind == WordKind::katakana || kind == WordKind::hiragana || kind == WordKind::kanji;
+// Kanji or katakana: the words Japanese sets apart with a space in names
+// and organisations ("株式会社サンプル 開発部", "山田 太郎"). Told by the
+// code alone (the kanji rows and the codes past them, 々, the katakana row,
+// ー, half-width katakana), where word_kind's range tests, inlined in
+// each caller, made the WebAssembly module 590 bytes larger.
+inline bool is_kanji_or_katakana(uint16_t c) {
+    const CodeRange &kanji = KANJI_RANGES[0], &katakana = KATAKANA_RANGES[0];
+    return c >= kanji.first || (c >= katakana.first && c <= katakana.last) ||
+           c == KATAKANA_RANGES[1].first || c == KANJI_RANGES[2].first || is_halfwidth_katakana(c);
+}
+
+// Kana or kanji, told so too.
+inline bool is_japanese_letter(uint16_t c) {
+    const CodeRange& hiragana = HIRAGANA_RANGES[0];
+    return is_kanji_or_katakana(c) || (c >= hiragana.first && c <= hiragana.last);
 }
 
 // A line that looks like "key: value" but starts with the rest of a Japanese
@@ -234,17 +245,10 @@ inline bool dropped_space(uint16_t last, uint16_t first) {
            (is_ascii_graphic(first) && is_japanese_letter(last));
 }
 
-// Kanji or katakana: the words Japanese sets apart with a space in names
-// and organisations ("株式会社サンプル 開発部", "山田 太郎").
-inline bool spaced_word_letter(uint16_t c) {
-    const WordKind kind = word_kind(c);
-    return kind == WordKind::kanji || kind == WordKind::katakana;
-}
-
 // Whether a fold may have taken a space between two such words: asked only
 // where the space decides whether the next word fitted.
 inline bool dropped_space_between_names(uint16_t last, uint16_t first) {
-    return spaced_word_letter(last) && spaced_word_letter(first);
+    return is_kanji_or_katakana(last) && is_kanji_or_katakana(first);
 }
 
 // A line's length as the width counts it: with its quote prefix or without.
@@ -282,15 +286,15 @@ inline bool reaches_width(const LineShape& a, const LineShape& b, const FoldWidt
     const bool guessed = width.support == 1;
     uint32_t length = length_at(a, width);
     uint32_t slack = u == characters ? LOOSE_SLACK_COLUMNS / 2 : LOOSE_SLACK_COLUMNS;
-    if (tight || guessed)
-        slack = fold_tolerance(u);
-    else if (b.first_unit[u] > slack && moved_long_word(a, b, length, width.width))
-        slack = b.first_unit[u];
+    if (tight || guessed) slack = fold_tolerance(u);
     // A line too far short of the width, or after which the next line's
     // start would have fitted, with a space dropped there or not: told
     // before its ends are looked at, the reading rules took 1.5 % fewer
-    // instructions.
-    if (!start_overflows(a, b, width) || length + 1 + slack < width.width) return false;
+    // instructions. Too far short, the start would not have fitted: a
+    // word longer than the slack, which may have been moved whole.
+    if (!start_overflows(a, b, width)) return false;
+    if (length + 1 + slack < width.width)
+        return !tight && !guessed && moved_long_word(a, b, length, width.width);
     if (guessed && !inside_word(a, b)) return false;
     if (a.trailing_blanks || dropped_space(a.last, b.first) ||
         (length + b.first_unit[u] <= width.width && dropped_space_between_names(a.last, b.first)))
