@@ -265,12 +265,13 @@ inline bool start_overflows(const LineShape& a, const LineShape& b, const FoldWi
 // An ASCII word too long for the rest of line a, a URL or a path, that a
 // fold moved whole to the start of b: a may end short of the width by up to
 // the word's length. Only after a line that stops mid-phrase (kana, kanji,
-// an opening bracket), and where b goes on after the word or a is no short
-// lead: a writer sets a URL on a line of its own under "詳しくはこちら".
+// an opening bracket) or is set in (a command, whose rest the fold starts
+// at the margin), and where b goes on after the word or a is no short lead:
+// a writer sets a URL on a line of its own under "詳しくはこちら".
 inline bool moved_long_word(const LineShape& a, const LineShape& b, uint32_t length,
                             uint32_t width) {
     if (!is_ascii_graphic(b.first) || indent(b) > 0) return false;
-    if (!is_japanese_letter(a.last) && !opens_group(a.last)) return false;
+    if (indent(a) == 0 && !is_japanese_letter(a.last) && !opens_group(a.last)) return false;
     return b.content[characters] > b.first_unit[characters] || length * SHORT_LEAD_PARTS >= width;
 }
 

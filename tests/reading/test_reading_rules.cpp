@@ -404,14 +404,18 @@ const Layout layouts[] = {
      "よろしくお願いいたします。なお、次の打ち合わせは来週月曜日に\n"
      "なりました。\n"},
     {"a URL too long for the rest of a line moved whole to the next, far short of the 62 "
-     "columns; a URL set under a short lead by hand stays",
+     "columns, and a command's long option moved so after a line set in; a URL set under a "
+     "short lead by hand stays",
      "先日お送りしたパッケージの件ですが、インストールの手順を見直し~\n"
      "たところ、設定ファイルの場所が古い版のままになっていました。修~\n"
      "正した版を添付しましたので、手順は~\n"
      "https://www.example.jp/zemrak/manual/install.html をご覧ください。\n"
      "\n"
      "詳しくはこちら\n"
-     "https://www.example.jp/zemrak/\n"},
+     "https://www.example.jp/zemrak/\n"
+     "\n"
+     "  sudo make install~\n"
+     "PREFIX=/usr/local/share/zemrak/reading-rules/with/a/long/path DESTDIR=/tmp\n"},
     {"a text without quote marks folded again at 62 columns, its reply first folded at 80 "
      "and the original message under it at 66: each line cut in two, the rests joined",
      "お返事ありがとうございます。手順どおりに進めたところ、無事に動~\n"
