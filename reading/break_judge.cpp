@@ -32,6 +32,12 @@ constexpr uint32_t PART_FOLDS_PER_CUT = 3;
 // A quotation refolded by the replier shows its sender's width in this many
 // of its lines made whole again.
 constexpr uint32_t REFOLDED_LINES = 3;
+// A text without quote marks needs one more: lines broken by hand at much
+// the same length and folded once make such pairs too.
+constexpr uint32_t REFOLDED_PLAIN_LINES = REFOLDED_LINES + 1;
+// A line shorter than this part of the width (a half) may be a lead that a
+// writer set a URL under by hand.
+constexpr uint32_t SHORT_LEAD_PARTS = 2;
 // An ASCII run this long is a URL or a path, not a word.
 constexpr uint32_t URL_LIKE_RUN = 12;
 
@@ -146,10 +152,21 @@ bool moved_value(const LineShape& a, const LineShape& b) {
     return value && indent(b) <= 1 && b.content[characters] == b.longest_ascii_run + indent(b);
 }
 
-// Kana or kanji.
-bool is_japanese_letter(uint16_t c) {
-    const WordKind kind = word_kind(c);
-    return kind == WordKind::katakana || kind == WordKind::hiragana || kind == WordKind::kanji;
+// Kanji or katakana: the words Japanese sets apart with a space in names
+// and organisations ("株式会社サンプル 開発部", "山田 太郎"). Told by the
+// code alone (the kanji rows and the codes past them, 々, the katakana row,
+// ー, half-width katakana), where word_kind's range tests, inlined in
+// each caller, made the WebAssembly module 590 bytes larger.
+inline bool is_kanji_or_katakana(uint16_t c) {
+    const CodeRange &kanji = KANJI_RANGES[0], &katakana = KATAKANA_RANGES[0];
+    return c >= kanji.first || (c >= katakana.first && c <= katakana.last) ||
+           c == KATAKANA_RANGES[1].first || c == KANJI_RANGES[2].first || is_halfwidth_katakana(c);
+}
+
+// Kana or kanji, told so too.
+inline bool is_japanese_letter(uint16_t c) {
+    const CodeRange& hiragana = HIRAGANA_RANGES[0];
+    return is_kanji_or_katakana(c) || (c >= hiragana.first && c <= hiragana.last);
 }
 
 // A line that looks like "key: value" but starts with the rest of a Japanese
@@ -228,6 +245,12 @@ inline bool dropped_space(uint16_t last, uint16_t first) {
            (is_ascii_graphic(first) && is_japanese_letter(last));
 }
 
+// Whether a fold may have taken a space between two such words: asked only
+// where the space decides whether the next word fitted.
+inline bool dropped_space_between_names(uint16_t last, uint16_t first) {
+    return is_kanji_or_katakana(last) && is_kanji_or_katakana(first);
+}
+
 // A line's length as the width counts it: with its quote prefix or without.
 inline uint32_t length_at(const LineShape& line, const FoldWidth& width) {
     return width.whole_line ? line.whole[width.unit] : line.content[width.unit];
@@ -237,6 +260,19 @@ inline uint32_t length_at(const LineShape& line, const FoldWidth& width) {
 // with a space between them.
 inline bool start_overflows(const LineShape& a, const LineShape& b, const FoldWidth& width) {
     return length_at(a, width) + 1 + b.first_unit[width.unit] > width.width;
+}
+
+// An ASCII word too long for the rest of line a, a URL or a path, that a
+// fold moved whole to the start of b: a may end short of the width by up to
+// the word's length. Only after a line that stops mid-phrase (kana, kanji,
+// an opening bracket) or is set in (a command, whose rest the fold starts
+// at the margin), and where b goes on after the word or a is no short lead:
+// a writer sets a URL on a line of its own under "詳しくはこちら".
+inline bool moved_long_word(const LineShape& a, const LineShape& b, uint32_t length,
+                            uint32_t width) {
+    if (!is_ascii_graphic(b.first) || indent(b) > 0) return false;
+    if (indent(a) == 0 && !is_japanese_letter(a.last) && !opens_group(a.last)) return false;
+    return b.content[characters] > b.first_unit[characters] || length * SHORT_LEAD_PARTS >= width;
 }
 
 // Whether a fold could have ended line a where it ends, the next piece being
@@ -255,10 +291,15 @@ inline bool reaches_width(const LineShape& a, const LineShape& b, const FoldWidt
     // A line too far short of the width, or after which the next line's
     // start would have fitted, with a space dropped there or not: told
     // before its ends are looked at, the reading rules took 1.5 % fewer
-    // instructions.
-    if (!start_overflows(a, b, width) || length + 1 + slack < width.width) return false;
+    // instructions. Too far short, the start would not have fitted: a
+    // word longer than the slack, which may have been moved whole.
+    if (!start_overflows(a, b, width)) return false;
+    if (length + 1 + slack < width.width)
+        return !tight && !guessed && moved_long_word(a, b, length, width.width);
     if (guessed && !inside_word(a, b)) return false;
-    if (a.trailing_blanks || dropped_space(a.last, b.first)) ++length;
+    if (a.trailing_blanks || dropped_space(a.last, b.first) ||
+        (length + b.first_unit[u] <= width.width && dropped_space_between_names(a.last, b.first)))
+        ++length;
     return length + b.first_unit[u] > width.width && length + slack >= width.width;
 }
 
@@ -897,11 +938,10 @@ void BreakJudge::join_at_own_widths(const std::vector<LineShape>& lines,
     }
 }
 
-// Whether line i, joined to the quoted line before it, may be the rest a
-// refold left: the quoted text goes on after it, kept apart.
-bool BreakJudge::is_rest(const std::vector<LineShape>& lines,
-                         const std::vector<BreakReason>& reasons, size_t i) const {
-    if (lines[i - 1].quote_depth == 0 || !joins(reasons[i - 1]) || joins(reasons[i])) return false;
+// Whether line i, joined to the line before it, may be the rest a refold
+// left: the text goes on after it, kept apart.
+bool BreakJudge::is_rest(const std::vector<BreakReason>& reasons, size_t i) const {
+    if (!joins(reasons[i - 1]) || joins(reasons[i])) return false;
     if (candidate_[i - 1] == into_tail) return candidate_[i] == out_of_tail;
     return candidate_[i - 1] == same_quote && candidate_[i] == same_quote &&
            reasons[i] == BreakReason::short_line;
@@ -913,12 +953,13 @@ bool BreakJudge::is_rest(const std::vector<LineShape>& lines,
 // passes see only a short line. A line joined to the one before and kept
 // from the next may be such a rest: when enough of these pairs, made whole,
 // end at one length, that is the sender's width, and a pair that reaches it
-// joins the next line.
+// joins the next line. A forwarded message that the forwarder's mail
+// program folded again shows the same pairs without quote marks.
 void BreakJudge::join_refolded_rests(const std::vector<LineShape>& lines,
                                      std::vector<BreakReason>& reasons) {
     rests_.clear();
     for (size_t i = 1; i + 1 < lines.size(); ++i) {
-        if (!is_rest(lines, reasons, i)) continue;
+        if (!is_rest(reasons, i)) continue;
         LineShape whole = lines[i - 1];
         append(whole, lines[i]);
         rests_.push_back({i, key_index_[i - 1], whole});
@@ -929,12 +970,13 @@ void BreakJudge::join_refolded_rests(const std::vector<LineShape>& lines,
     for (const Rest& rest : rests_)
         ++rests_of_key_[rest.key];
     for (size_t k = 0; k < keys_.size(); ++k) {
-        if (rests_of_key_[k] < REFOLDED_LINES) continue;
+        const uint32_t needed = quotation_of(keys_[k]) ? REFOLDED_LINES : REFOLDED_PLAIN_LINES;
+        if (rests_of_key_[k] < needed) continue;
         rest_lengths_.clear();
         for (const Rest& rest : rests_)
             if (rest.key == k) rest_lengths_.push_back(rest.whole.content);
         const FoldWidth width = refolded_width(rest_lengths_);
-        if (width.support < REFOLDED_LINES) continue;
+        if (width.support < needed) continue;
         for (const Rest& rest : rests_) {
             if (rest.key != k || ends_sentence(rest.whole.last)) continue;
             if (rest.whole.content[width.unit] > width.width) continue;

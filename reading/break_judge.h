@@ -61,8 +61,7 @@ class BreakJudge {
                            size_t first, size_t end);
     bool join_folds_at_pauses(const std::vector<LineShape>& lines,
                               std::vector<BreakReason>& reasons, size_t first, size_t end);
-    bool is_rest(const std::vector<LineShape>& lines, const std::vector<BreakReason>& reasons,
-                 size_t i) const;
+    bool is_rest(const std::vector<BreakReason>& reasons, size_t i) const;
     void join_refolded_rests(const std::vector<LineShape>& lines,
                              std::vector<BreakReason>& reasons);
     void judge_candidates(const std::vector<LineShape>& lines, std::vector<BreakReason>& reasons,

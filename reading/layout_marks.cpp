@@ -10,6 +10,8 @@ namespace {
 
 // A key longer than this is text, not a label.
 constexpr uint32_t LONGEST_LABEL_KEY = 12;
+// 注: a note ("注）", "注:") starts as a list item does.
+constexpr uint16_t NOTE_MARK = 0x928D;
 // The runs of rule symbols around a message's title.
 constexpr uint32_t SHORTEST_TITLE_RULE = 3;
 
@@ -27,6 +29,8 @@ bool starts_list_item(const uint16_t* codes, uint32_t n) {
     uint16_t c = codes[i];
     if (is_circled_number(c)) return true;
     if (is_list_mark(c)) return is_double(c) || (i + 1 < n && codes[i + 1] == ' ');
+    if (c == NOTE_MARK)
+        return i + 1 < n && (is_closing_paren(codes[i + 1]) || is_colon(codes[i + 1]));
     // 1. 1) (1) （１） １． Ａ．
     bool in_parens = is_opening_paren(c);
     uint32_t j = in_parens ? i + 1 : i;

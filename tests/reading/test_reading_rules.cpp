@@ -391,6 +391,53 @@ const Layout layouts[] = {
      "\n"
      "ご不明な点がありましたら、いつでもご連絡ください。担当の者がすぐにお~\n"
      "返事いたします。\n"},
+    {"a greeting folded at 62 columns at the space between a company and its department, "
+     "the space taken; a line as short that ends in kana before kana stays (left to the "
+     "second pass, both were joined)",
+     "先日お送りしたパッケージの件ですが、インストールの手順を見直し~\n"
+     "たところ、設定ファイルの場所が古い版のままになっていました。修~\n"
+     "正した版を添付しますので、お手数ですがもう一度お試しください。\n"
+     "\n"
+     "いつも大変お世話になっております。株式会社サンプルシステムズ~\n"
+     "開発部の山田です。\n"
+     "\n"
+     "よろしくお願いいたします。なお、次の打ち合わせは来週月曜日に\n"
+     "なりました。\n"},
+    {"a URL too long for the rest of a line moved whole to the next, far short of the 62 "
+     "columns, and a command's long option moved so after a line set in; a URL set under a "
+     "short lead by hand stays",
+     "先日お送りしたパッケージの件ですが、インストールの手順を見直し~\n"
+     "たところ、設定ファイルの場所が古い版のままになっていました。修~\n"
+     "正した版を添付しましたので、手順は~\n"
+     "https://www.example.jp/zemrak/manual/install.html をご覧ください。\n"
+     "\n"
+     "詳しくはこちら\n"
+     "https://www.example.jp/zemrak/\n"
+     "\n"
+     "  sudo make install~\n"
+     "PREFIX=/usr/local/share/zemrak/reading-rules/with/a/long/path DESTDIR=/tmp\n"},
+    {"a text without quote marks folded again at 62 columns, its reply first folded at 80 "
+     "and the original message under it at 66: each line cut in two, the rests joined",
+     "お返事ありがとうございます。手順どおりに進めたところ、無事に動~\n"
+     "くようになりました~\n"
+     "。設定ファイルの場所も新しい版に合わせて直しておきました。担当~\n"
+     "の者にも伝えておき~\n"
+     "ます。\n"
+     "\n"
+     "-----Original Message-----\n"
+     "From: 山田 太郎\n"
+     "\n"
+     "先日お送りしたパッケージの件ですが、インストールの手順を見直し~\n"
+     "たと~\n"
+     "ころ、設定ファイルの場所が古い版のままになっていましたので、修~\n"
+     "正し~\n"
+     "た版を添付いたします。お手数ですがもう一度お試しいただき、結果~\n"
+     "をお~\n"
+     "知らせください。なお、古い版の設定ファイルは新しい版をインスト~\n"
+     "ール~\n"
+     "する前に別の場所へ移しておいてください。ご不明な点がありました~\n"
+     "ら、~\n"
+     "いつでもご連絡ください。\n"},
     {"a table and a ruled line stay",
      "名前\t部署\t電話\n"
      "山田　太郎\t開発部\t03-1234-5678\n"
@@ -442,6 +489,9 @@ TEST(ReadingRules, ListItemsStartWithTheirMarks) {
         {"2.ｲﾝｽﾄｰﾙが終わったら", true},
         {"（１）設定ファイル", true},
         {"・設定ファイル", true},
+        {"注）古い版の設定ファイルは消えません", true},
+        {"注: 古い版の設定ファイルは消えません", true},
+        {"注意していただきたいのは", false},
         {"1.5 倍の速さになりました", false},
         {"2)x の値を", false},
         {"設定ファイルの控え", false},
