@@ -32,9 +32,9 @@ constexpr uint32_t PART_FOLDS_PER_CUT = 3;
 // A quotation refolded by the replier shows its sender's width in this many
 // of its lines made whole again.
 constexpr uint32_t REFOLDED_LINES = 3;
-// A text without quote marks needs one more: lines broken by hand at much
+// A text without quote marks needs two more: lines broken by hand at much
 // the same length and folded once make such pairs too.
-constexpr uint32_t REFOLDED_PLAIN_LINES = REFOLDED_LINES + 1;
+constexpr uint32_t REFOLDED_PLAIN_LINES = REFOLDED_LINES + 2;
 // A line shorter than this part of the width (a half) may be a lead that a
 // writer set a URL under by hand.
 constexpr uint32_t SHORT_LEAD_PARTS = 2;
