@@ -796,7 +796,7 @@ void BreakJudge::recount_joined(const std::vector<LineShape>& lines,
         if (first == last) continue;
         for (size_t m = first; m <= last; ++m) {
             whole_estimator_.remove(lines[m], counts_as_folded(m));
-            estimators_[key].remove(lines[m], counts_as_folded(m));
+            estimators_[key_index_[m]].remove(lines[m], counts_as_folded(m));
             Evidence& evidence = evidence_of_key_[key_index_[m]];
             remove_long_line(evidence, lines[m]);
             longest_left |=
