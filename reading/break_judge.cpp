@@ -802,8 +802,11 @@ void BreakJudge::recount_joined(const std::vector<LineShape>& lines,
             longest_left |=
                 key_index_[m] != key && fitted_length(lines[m], columns, false) >= evidence.longest;
         }
-        whole_estimator_.add(joined_[k], counts_as_folded(last));
-        estimators_[key].add(joined_[k], counts_as_folded(last));
+        // A quoted line and the bare rest a fold left of it, the quotation
+        // going on after them, end where the sender's program folded.
+        const bool folded = counts_as_folded(last) || candidate_[last] == out_of_tail;
+        whole_estimator_.add(joined_[k], folded);
+        estimators_[key].add(joined_[k], folded);
         add_evidence(evidence_of_key_[key], joined_[k]);
     }
     if (longest_left) recount_evidence(lines, reasons);

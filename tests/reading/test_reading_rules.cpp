@@ -166,6 +166,21 @@ const Layout layouts[] = {
      "> くは届きませんので、外部に公開するサーバーには stable を使~\n"
      "> う~\n"
      "> ことをお勧めいたします。\n"},
+    {"a reply at 72 columns that left the rests of quoted lines folded at 80 bare: a "
+     "paragraph of one such line and the sender's fold under it joins, its width shown by "
+     "the other paragraphs' lines made whole",
+     "> 先日お送りしたパッケージの件ですが、インストールの手順を見直したところ~\n"
+     "、設定ファ~\n"
+     "> イルの場所が古い版のままになっていました。修正した版を本日あらためて添~\n"
+     "付いたしま~\n"
+     "> す。\n"
+     ">\n"
+     "> お手数ですがもう一度お試しくださいますようお願いします。古い版は消して~\n"
+     "ください。\n"
+     ">\n"
+     "> ご不明な点がありましたら、いつでもご連絡ください。担当の者がすぐにお返~\n"
+     "事いたしま~\n"
+     "> す。\n"},
     {"a message forwarded under a text folded at 76 columns, itself folded at 68: "
      "the forwarded part has a width of its own",
      "山田様\n"
