@@ -32,6 +32,9 @@ constexpr uint32_t PART_FOLDS_PER_CUT = 3;
 // A quotation refolded by the replier shows its sender's width in this many
 // of its lines made whole again.
 constexpr uint32_t REFOLDED_LINES = 3;
+// Two such lines are a guess at the width: a pair at it joins the next line
+// only where the break cuts a word.
+constexpr uint32_t REFOLDED_LINES_GUESSED = 2;
 // An ASCII run this long is a URL or a path, not a word.
 constexpr uint32_t URL_LIKE_RUN = 12;
 
@@ -932,16 +935,19 @@ void BreakJudge::join_refolded_rests(const std::vector<LineShape>& lines,
     for (const Rest& rest : rests_)
         ++rests_of_key_[rest.key];
     for (size_t k = 0; k < keys_.size(); ++k) {
-        if (rests_of_key_[k] < REFOLDED_LINES) continue;
+        if (rests_of_key_[k] < REFOLDED_LINES_GUESSED) continue;
         rest_lengths_.clear();
         for (const Rest& rest : rests_)
             if (rest.key == k) rest_lengths_.push_back(rest.whole.content);
         const FoldWidth width = refolded_width(rest_lengths_);
-        if (width.support < REFOLDED_LINES) continue;
+        if (width.support < REFOLDED_LINES_GUESSED) continue;
+        const bool guessed = width.support < REFOLDED_LINES;
         for (const Rest& rest : rests_) {
             if (rest.key != k || ends_sentence(rest.whole.last)) continue;
             if (rest.whole.content[width.unit] > width.width) continue;
-            if (reaches_width(rest.whole, lines[rest.index + 1], width, true))
+            const LineShape& next = lines[rest.index + 1];
+            if (guessed && !inside_word(rest.whole, next)) continue;
+            if (reaches_width(rest.whole, next, width, true))
                 reasons[rest.index] = BreakReason::folded_again;
         }
     }

@@ -166,6 +166,18 @@ const Layout layouts[] = {
      "> くは届きませんので、外部に公開するサーバーには stable を使~\n"
      "> う~\n"
      "> ことをお勧めいたします。\n"},
+    {"the same reply with two quoted lines cut in two: their rests join the next line "
+     "where the break cuts a word",
+     "> 山田様\n"
+     "> こんにちは。\n"
+     "> 開発部の鈴木です。\n"
+     ">\n"
+     "> このため testing は比較的新しく、しかも使いやすい状態に保た~\n"
+     "> れています。ただし security チームによる更新は stable ほど~\n"
+     "> 早~\n"
+     "> くは届きませんので、外部に公開するサーバーには stable を使~\n"
+     "> う~\n"
+     "> ことをお勧めいたします。\n"},
     {"a reply at 72 columns that left the rests of quoted lines folded at 80 bare: a "
      "paragraph of one such line and the sender's fold under it joins, its width shown by "
      "the other paragraphs' lines made whole",
