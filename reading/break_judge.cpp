@@ -75,12 +75,42 @@ bool outer_quotation(const LineShape& outer, const LineShape& inner) {
     return (inner.quote_key & mask) == outer.quote_key;
 }
 
-// rest, after the quoted line, may be the bare rest of it: less quoted, no
-// longer than a whole line, and the quoted text goes on after it or ends.
-bool is_bare_tail(const LineShape& quoted, const LineShape& rest, const LineShape* next) {
+// rest may be what a fold left of the quoted line: less quoted and no longer
+// than a whole line.
+bool may_be_rest(const LineShape& quoted, const LineShape& rest) {
     if (!is_text(quoted) || !is_text(rest) || !outer_quotation(rest, quoted)) return false;
-    if (rest.content[columns] > quoted.whole[columns]) return false;
-    return !next || !is_text(*next) || same_quotation(*next, quoted);
+    return rest.content[columns] <= quoted.whole[columns];
+}
+
+// Whether the quoted text goes on at line, or ends.
+bool quotation_goes_on(const LineShape& quoted, const LineShape* line) {
+    return !line || !is_text(*line) || same_quotation(*line, quoted);
+}
+
+// Whether the quoted text goes on at line: two rests are told from two lines
+// of a reply only by the quoted text that follows them.
+bool quotation_resumes(const LineShape& quoted, const LineShape* line) {
+    return line && is_text(*line) && same_quotation(*line, quoted);
+}
+
+// Whether second, after first, may be the second rest of the quoted line:
+// two folds, each narrower than the line, cut less than a line off it, and
+// the quoted text goes on after them.
+bool may_be_second_rest(const LineShape& quoted, const LineShape& first, const LineShape& second,
+                        const LineShape* after) {
+    if (!may_be_rest(quoted, second) || !quotation_resumes(quoted, after)) return false;
+    return first.content[columns] + second.content[columns] <= quoted.whole[columns];
+}
+
+// rest, after the quoted line, may be the bare rest of it: the quoted text
+// goes on after it, or after one more rest. Two rests are two folds of one
+// line: the replier's mail program folded the quoted line again, and the
+// one before it had left its own rest with other marks ("> > ...", "rest",
+// "> rest", "> > ...").
+bool is_bare_tail(const LineShape& quoted, const LineShape& rest, const LineShape* next,
+                  const LineShape* after) {
+    if (!may_be_rest(quoted, rest)) return false;
+    return quotation_goes_on(quoted, next) || may_be_second_rest(quoted, rest, *next, after);
 }
 
 // A ruled line or a table row a fold cut: the rest holds only the symbols
@@ -606,23 +636,39 @@ void BreakJudge::mark_candidates(const std::vector<LineShape>& lines,
             reasons[i] = BreakReason::blank_line;
         else if (!same_quotation(a, b))
             mark_quote_change(lines, i, reasons[i]);
+        else if (i > 0 && candidate_[i - 1] == into_tail && is_rest_of_rest(lines, i))
+            candidate_[i] = rest_of_rest;
         else
             candidate_[i] = same_quote;
     }
 }
 
+// Whether line i + 1 is the second rest of the quoted line i - 1, its first
+// rest being line i.
+bool BreakJudge::is_rest_of_rest(const std::vector<LineShape>& lines, size_t i) const {
+    const LineShape* after = i + 2 < lines.size() ? &lines[i + 2] : nullptr;
+    return may_be_second_rest(lines[i - 1], lines[i], lines[i + 1], after);
+}
+
 // A mail program that folds a quoted line without repeating its quote marks
 // leaves the rest of the line bare: "> ...", "rest", "> ...". The break into
 // the rest is judged as a fold of the quoted line; the break after it once
-// the rest is joined back.
+// the rest is joined back. A second rest, which an earlier reply's fold left
+// with its own marks, joins as the first does.
 void BreakJudge::mark_quote_change(const std::vector<LineShape>& lines, size_t i,
                                    BreakReason& reason) {
     reason = BreakReason::quote_change;
     const LineShape &a = lines[i], &b = lines[i + 1];
-    const LineShape* next = i + 2 < lines.size() ? &lines[i + 2] : nullptr;
+    const size_t n = lines.size();
+    const LineShape* next = i + 2 < n ? &lines[i + 2] : nullptr;
+    const LineShape* after = i + 3 < n ? &lines[i + 3] : nullptr;
     if (i > 0 && candidate_[i - 1] == into_tail && same_quotation(lines[i - 1], b))
         candidate_[i] = out_of_tail;
-    else if (is_bare_tail(a, b, next))
+    else if (i > 1 && candidate_[i - 1] == rest_of_rest && same_quotation(lines[i - 2], b))
+        candidate_[i] = out_of_tail;
+    else if (i > 0 && candidate_[i - 1] == into_tail && is_rest_of_rest(lines, i))
+        candidate_[i] = rest_of_rest;
+    else if (is_bare_tail(a, b, next, after))
         candidate_[i] = into_tail;
 }
 
@@ -692,8 +738,12 @@ bool BreakJudge::join_folds_at_pauses(const std::vector<LineShape>& lines,
 void BreakJudge::judge_candidates(const std::vector<LineShape>& lines,
                                   std::vector<BreakReason>& reasons, bool first_pass) {
     const size_t n = lines.size();
-    for (size_t i = 0; i + 1 < n; ++i)
-        if (candidate_[i] > out_of_tail) reasons[i] = judge_break(lines[i], lines[i + 1], i);
+    for (size_t i = 0; i + 1 < n; ++i) {
+        if (candidate_[i] > rest_of_rest)
+            reasons[i] = judge_break(lines[i], lines[i + 1], i);
+        else if (candidate_[i] == rest_of_rest && joins(reasons[i - 1]))
+            reasons[i] = BreakReason::folded;
+    }
     for (size_t i = 0; i + 1 < n;) {
         size_t j = i;
         while (j + 1 < n && candidate_[j])

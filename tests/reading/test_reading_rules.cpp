@@ -193,6 +193,24 @@ const Layout layouts[] = {
      "> ご不明な点がありましたら、いつでもご連絡ください。担当の者がすぐにお返~\n"
      "事いたしま~\n"
      "> す。\n"},
+    {"a quotation folded three times: at 64 columns by its sender, at 62 by the reply that "
+     "quoted it with \"＞\", leaving the rests bare, and at 58 by the next, which quoted it "
+     "with \">\": each quoted line and its two rests join, the marks written once",
+     "> 山田です。\n"
+     ">\n"
+     ">＞先日お送りしたパッケージの件ですが、インストールの手順~\n"
+     "を見直~\n"
+     ">した~\n"
+     ">＞ところ、設定ファイルの場所が古い版のままになっていまし~\n"
+     "た。修~\n"
+     ">正し~\n"
+     ">＞た版を本日あらためて添付いたしますので、お手数ですがも~\n"
+     "う一度~\n"
+     ">お試~\n"
+     ">＞しくださいますようお願いします。ご不明な点がありました~\n"
+     "ら、い~\n"
+     ">つで~\n"
+     ">＞もご連絡ください。\n"},
     {"a message forwarded under a text folded at 76 columns, itself folded at 68: "
      "the forwarded part has a width of its own",
      "山田様\n"
