@@ -76,8 +76,10 @@ bool outer_quotation(const LineShape& outer, const LineShape& inner) {
 }
 
 // rest may be what a fold left of the quoted line: less quoted and no longer
-// than a whole line.
-bool may_be_rest(const LineShape& quoted, const LineShape& rest) {
+// than a whole line. This and may_be_second_rest are not inlined: the
+// WebAssembly module is 225 bytes smaller, and they are asked only where the
+// quotation changes.
+[[gnu::noinline]] bool may_be_rest(const LineShape& quoted, const LineShape& rest) {
     if (!is_text(quoted) || !is_text(rest) || !outer_quotation(rest, quoted)) return false;
     return rest.content[columns] <= quoted.whole[columns];
 }
@@ -96,8 +98,8 @@ bool quotation_resumes(const LineShape& quoted, const LineShape* line) {
 // Whether second, after first, may be the second rest of the quoted line:
 // two folds, each narrower than the line, cut less than a line off it, and
 // the quoted text goes on after them.
-bool may_be_second_rest(const LineShape& quoted, const LineShape& first, const LineShape& second,
-                        const LineShape* after) {
+[[gnu::noinline]] bool may_be_second_rest(const LineShape& quoted, const LineShape& first,
+                                          const LineShape& second, const LineShape* after) {
     if (!may_be_rest(quoted, second) || !quotation_resumes(quoted, after)) return false;
     return first.content[columns] + second.content[columns] <= quoted.whole[columns];
 }
