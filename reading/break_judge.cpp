@@ -638,11 +638,19 @@ void BreakJudge::mark_candidates(const std::vector<LineShape>& lines,
             reasons[i] = BreakReason::blank_line;
         else if (!same_quotation(a, b))
             mark_quote_change(lines, i, reasons[i]);
-        else if (i > 0 && candidate_[i - 1] == into_tail && is_rest_of_rest(lines, i))
+        else if (i > 0 && may_have_rest(lines, i) && is_rest_of_rest(lines, i))
             candidate_[i] = rest_of_rest;
         else
             candidate_[i] = same_quote;
     }
+}
+
+// Whether line i may be the first rest of the quoted line i - 1: its bare
+// rest, or the rest a fold that repeated the marks left, which ends no
+// sentence (a reply may follow a quoted sentence).
+bool BreakJudge::may_have_rest(const std::vector<LineShape>& lines, size_t i) const {
+    return candidate_[i - 1] == into_tail ||
+           (candidate_[i - 1] == same_quote && !ends_sentence(lines[i].last));
 }
 
 // Whether line i + 1 is the second rest of the quoted line i - 1, its first
@@ -668,7 +676,7 @@ void BreakJudge::mark_quote_change(const std::vector<LineShape>& lines, size_t i
         candidate_[i] = out_of_tail;
     else if (i > 1 && candidate_[i - 1] == rest_of_rest && same_quotation(lines[i - 2], b))
         candidate_[i] = out_of_tail;
-    else if (i > 0 && candidate_[i - 1] == into_tail && is_rest_of_rest(lines, i))
+    else if (i > 0 && may_have_rest(lines, i) && is_rest_of_rest(lines, i))
         candidate_[i] = rest_of_rest;
     else if (is_bare_tail(a, b, next, after))
         candidate_[i] = into_tail;
@@ -743,8 +751,9 @@ void BreakJudge::judge_candidates(const std::vector<LineShape>& lines,
     for (size_t i = 0; i + 1 < n; ++i) {
         if (candidate_[i] > rest_of_rest)
             reasons[i] = judge_break(lines[i], lines[i + 1], i);
-        else if (candidate_[i] == rest_of_rest && joins(reasons[i - 1]))
-            reasons[i] = BreakReason::folded;
+        else if (candidate_[i] == rest_of_rest) // as the first rest, or as a fold
+            reasons[i] = joins(reasons[i - 1]) ? BreakReason::folded
+                                               : judge_break(lines[i], lines[i + 1], i);
     }
     for (size_t i = 0; i + 1 < n;) {
         size_t j = i;
@@ -960,7 +969,8 @@ void BreakJudge::join_at_own_widths(const std::vector<LineShape>& lines,
 bool BreakJudge::is_rest(const std::vector<LineShape>& lines,
                          const std::vector<BreakReason>& reasons, size_t i) const {
     if (lines[i - 1].quote_depth == 0 || !joins(reasons[i - 1]) || joins(reasons[i])) return false;
-    if (candidate_[i - 1] == into_tail) return candidate_[i] == out_of_tail;
+    if (candidate_[i - 1] == into_tail || candidate_[i - 1] == rest_of_rest)
+        return candidate_[i] == out_of_tail;
     return candidate_[i - 1] == same_quote && candidate_[i] == same_quote &&
            reasons[i] == BreakReason::short_line;
 }

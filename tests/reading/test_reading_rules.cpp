@@ -211,6 +211,31 @@ const Layout layouts[] = {
      "ら、い~\n"
      ">つで~\n"
      ">＞もご連絡ください。\n"},
+    {"a quotation folded at 64 columns by its sender, at 62 by a reply that left the rests "
+     "bare, and at 58 by the next, which repeated the marks: each quoted line and its two "
+     "rests join",
+     "> 山田です。\n"
+     ">\n"
+     "> 先日お送りしたパッケージの件ですが、インストールの手順を~\n"
+     "> 見直~\n"
+     "した~\n"
+     "> ところ、設定ファイルの場所が古い版のままになっていました~\n"
+     "> 。修~\n"
+     "正し~\n"
+     "> た版を本日あらためて添付いたしますので、お手数ですがもう~\n"
+     "> 一度~\n"
+     "お試~\n"
+     "> しくださいますようお願いします。ご不明な点がありましたら~\n"
+     "> 、い~\n"
+     "つで~\n"
+     "> もご連絡ください。\n"},
+    {"a reply under a quoted sentence whose last words a fold cut off: the reply is no rest",
+     "> 山田です。\n"
+     ">\n"
+     "> 先日お送りしたパッケージの件ですが、インストールの手順を見直~\n"
+     "> しました。\n"
+     "了解です。\n"
+     "> 修正した版を添付しますので、もう一度お試しください。\n"},
     {"a message forwarded under a text folded at 76 columns, itself folded at 68: "
      "the forwarded part has a width of its own",
      "山田様\n"
