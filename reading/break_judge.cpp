@@ -638,8 +638,8 @@ void BreakJudge::mark_candidates(const std::vector<LineShape>& lines,
             reasons[i] = BreakReason::blank_line;
         else if (!same_quotation(a, b))
             mark_quote_change(lines, i, reasons[i]);
-        else if (i > 0 && may_have_rest(lines, i) && is_rest_of_rest(lines, i))
-            candidate_[i] = rest_of_rest;
+        else if (i > 0 && candidate_[i - 1] == into_tail && is_rest_of_rest(lines, i))
+            candidate_[i] = rest_of_rest; // two bare rests (a repeated rest changes quotation)
         else
             candidate_[i] = same_quote;
     }
