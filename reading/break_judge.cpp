@@ -35,6 +35,9 @@ constexpr uint32_t REFOLDED_LINES = 3;
 // A text without quote marks needs two more: lines broken by hand at much
 // the same length and folded once make such pairs too.
 constexpr uint32_t REFOLDED_PLAIN_LINES = REFOLDED_LINES + 2;
+// Two such lines of a quotation are a guess at the width: a pair at it
+// joins the next line only where the break cuts a word.
+constexpr uint32_t REFOLDED_LINES_GUESSED = 2;
 // A line shorter than this part of the width (a half) may be a lead that a
 // writer set a URL under by hand.
 constexpr uint32_t SHORT_LEAD_PARTS = 2;
@@ -78,12 +81,44 @@ bool outer_quotation(const LineShape& outer, const LineShape& inner) {
     return (inner.quote_key & mask) == outer.quote_key;
 }
 
-// rest, after the quoted line, may be the bare rest of it: less quoted, no
-// longer than a whole line, and the quoted text goes on after it or ends.
-bool is_bare_tail(const LineShape& quoted, const LineShape& rest, const LineShape* next) {
+// rest may be what a fold left of the quoted line: less quoted and no longer
+// than a whole line. This and may_be_second_rest are not inlined: the
+// WebAssembly module is 225 bytes smaller, and they are asked only where the
+// quotation changes.
+[[gnu::noinline]] bool may_be_rest(const LineShape& quoted, const LineShape& rest) {
     if (!is_text(quoted) || !is_text(rest) || !outer_quotation(rest, quoted)) return false;
-    if (rest.content[columns] > quoted.whole[columns]) return false;
-    return !next || !is_text(*next) || same_quotation(*next, quoted);
+    return rest.content[columns] <= quoted.whole[columns];
+}
+
+// Whether the quoted text goes on at line, or ends.
+bool quotation_goes_on(const LineShape& quoted, const LineShape* line) {
+    return !line || !is_text(*line) || same_quotation(*line, quoted);
+}
+
+// Whether the quoted text goes on at line: two rests are told from two lines
+// of a reply only by the quoted text that follows them.
+bool quotation_resumes(const LineShape& quoted, const LineShape* line) {
+    return line && is_text(*line) && same_quotation(*line, quoted);
+}
+
+// Whether second, after first, may be the second rest of the quoted line:
+// two folds, each narrower than the line, cut less than a line off it, and
+// the quoted text goes on after them.
+[[gnu::noinline]] bool may_be_second_rest(const LineShape& quoted, const LineShape& first,
+                                          const LineShape& second, const LineShape* after) {
+    if (!may_be_rest(quoted, second) || !quotation_resumes(quoted, after)) return false;
+    return first.content[columns] + second.content[columns] <= quoted.whole[columns];
+}
+
+// rest, after the quoted line, may be the bare rest of it: the quoted text
+// goes on after it, or after one more rest. Two rests are two folds of one
+// line: the replier's mail program folded the quoted line again, and the
+// one before it had left its own rest with other marks ("> > ...", "rest",
+// "> rest", "> > ...").
+bool is_bare_tail(const LineShape& quoted, const LineShape& rest, const LineShape* next,
+                  const LineShape* after) {
+    if (!may_be_rest(quoted, rest)) return false;
+    return quotation_goes_on(quoted, next) || may_be_second_rest(quoted, rest, *next, after);
 }
 
 // A ruled line or a table row a fold cut: the rest holds only the symbols
@@ -644,23 +679,47 @@ void BreakJudge::mark_candidates(const std::vector<LineShape>& lines,
             reasons[i] = BreakReason::blank_line;
         else if (!same_quotation(a, b))
             mark_quote_change(lines, i, reasons[i]);
+        else if (i > 0 && candidate_[i - 1] == into_tail && is_rest_of_rest(lines, i))
+            candidate_[i] = rest_of_rest; // two bare rests (a repeated rest changes quotation)
         else
             candidate_[i] = same_quote;
     }
 }
 
+// Whether line i may be the first rest of the quoted line i - 1: its bare
+// rest, or the rest a fold that repeated the marks left, which ends no
+// sentence (a reply may follow a quoted sentence).
+bool BreakJudge::may_have_rest(const std::vector<LineShape>& lines, size_t i) const {
+    return candidate_[i - 1] == into_tail ||
+           (candidate_[i - 1] == same_quote && !ends_sentence(lines[i].last));
+}
+
+// Whether line i + 1 is the second rest of the quoted line i - 1, its first
+// rest being line i.
+bool BreakJudge::is_rest_of_rest(const std::vector<LineShape>& lines, size_t i) const {
+    const LineShape* after = i + 2 < lines.size() ? &lines[i + 2] : nullptr;
+    return may_be_second_rest(lines[i - 1], lines[i], lines[i + 1], after);
+}
+
 // A mail program that folds a quoted line without repeating its quote marks
 // leaves the rest of the line bare: "> ...", "rest", "> ...". The break into
 // the rest is judged as a fold of the quoted line; the break after it once
-// the rest is joined back.
+// the rest is joined back. A second rest, which an earlier reply's fold left
+// with its own marks, joins as the first does.
 void BreakJudge::mark_quote_change(const std::vector<LineShape>& lines, size_t i,
                                    BreakReason& reason) {
     reason = BreakReason::quote_change;
     const LineShape &a = lines[i], &b = lines[i + 1];
-    const LineShape* next = i + 2 < lines.size() ? &lines[i + 2] : nullptr;
+    const size_t n = lines.size();
+    const LineShape* next = i + 2 < n ? &lines[i + 2] : nullptr;
+    const LineShape* after = i + 3 < n ? &lines[i + 3] : nullptr;
     if (i > 0 && candidate_[i - 1] == into_tail && same_quotation(lines[i - 1], b))
         candidate_[i] = out_of_tail;
-    else if (is_bare_tail(a, b, next))
+    else if (i > 1 && candidate_[i - 1] == rest_of_rest && same_quotation(lines[i - 2], b))
+        candidate_[i] = out_of_tail;
+    else if (i > 0 && may_have_rest(lines, i) && is_rest_of_rest(lines, i))
+        candidate_[i] = rest_of_rest;
+    else if (is_bare_tail(a, b, next, after))
         candidate_[i] = into_tail;
 }
 
@@ -730,8 +789,13 @@ bool BreakJudge::join_folds_at_pauses(const std::vector<LineShape>& lines,
 void BreakJudge::judge_candidates(const std::vector<LineShape>& lines,
                                   std::vector<BreakReason>& reasons, bool first_pass) {
     const size_t n = lines.size();
-    for (size_t i = 0; i + 1 < n; ++i)
-        if (candidate_[i] > out_of_tail) reasons[i] = judge_break(lines[i], lines[i + 1], i);
+    for (size_t i = 0; i + 1 < n; ++i) {
+        if (candidate_[i] > rest_of_rest)
+            reasons[i] = judge_break(lines[i], lines[i + 1], i);
+        else if (candidate_[i] == rest_of_rest) // as the first rest, or as a fold
+            reasons[i] = joins(reasons[i - 1]) ? BreakReason::folded
+                                               : judge_break(lines[i], lines[i + 1], i);
+    }
     for (size_t i = 0; i + 1 < n;) {
         size_t j = i;
         while (j + 1 < n && candidate_[j])
@@ -837,14 +901,17 @@ void BreakJudge::recount_joined(const std::vector<LineShape>& lines,
         if (first == last) continue;
         for (size_t m = first; m <= last; ++m) {
             whole_estimator_.remove(lines[m], counts_as_folded(m));
-            estimators_[key].remove(lines[m], counts_as_folded(m));
+            estimators_[key_index_[m]].remove(lines[m], counts_as_folded(m));
             Evidence& evidence = evidence_of_key_[key_index_[m]];
             remove_long_line(evidence, lines[m]);
             longest_left |=
                 key_index_[m] != key && fitted_length(lines[m], columns, false) >= evidence.longest;
         }
-        whole_estimator_.add(joined_[k], counts_as_folded(last));
-        estimators_[key].add(joined_[k], counts_as_folded(last));
+        // A quoted line and the bare rest a fold left of it, the quotation
+        // going on after them, end where the sender's program folded.
+        const bool folded = counts_as_folded(last) || candidate_[last] == out_of_tail;
+        whole_estimator_.add(joined_[k], folded);
+        estimators_[key].add(joined_[k], folded);
         add_evidence(evidence_of_key_[key], joined_[k]);
     }
     if (longest_left) recount_evidence(lines, reasons);
@@ -942,7 +1009,8 @@ void BreakJudge::join_at_own_widths(const std::vector<LineShape>& lines,
 // left: the text goes on after it, kept apart.
 bool BreakJudge::is_rest(const std::vector<BreakReason>& reasons, size_t i) const {
     if (!joins(reasons[i - 1]) || joins(reasons[i])) return false;
-    if (candidate_[i - 1] == into_tail) return candidate_[i] == out_of_tail;
+    if (candidate_[i - 1] == into_tail || candidate_[i - 1] == rest_of_rest)
+        return candidate_[i] == out_of_tail;
     return candidate_[i - 1] == same_quote && candidate_[i] == same_quote &&
            reasons[i] == BreakReason::short_line;
 }
@@ -970,17 +1038,21 @@ void BreakJudge::join_refolded_rests(const std::vector<LineShape>& lines,
     for (const Rest& rest : rests_)
         ++rests_of_key_[rest.key];
     for (size_t k = 0; k < keys_.size(); ++k) {
-        const uint32_t needed = quotation_of(keys_[k]) ? REFOLDED_LINES : REFOLDED_PLAIN_LINES;
-        if (rests_of_key_[k] < needed) continue;
+        const bool quoted = quotation_of(keys_[k]);
+        const uint32_t least = quoted ? REFOLDED_LINES_GUESSED : REFOLDED_PLAIN_LINES;
+        if (rests_of_key_[k] < least) continue;
         rest_lengths_.clear();
         for (const Rest& rest : rests_)
             if (rest.key == k) rest_lengths_.push_back(rest.whole.content);
         const FoldWidth width = refolded_width(rest_lengths_);
-        if (width.support < needed) continue;
+        if (width.support < least) continue;
+        const bool guessed = width.support < (quoted ? REFOLDED_LINES : REFOLDED_PLAIN_LINES);
         for (const Rest& rest : rests_) {
             if (rest.key != k || ends_sentence(rest.whole.last)) continue;
             if (rest.whole.content[width.unit] > width.width) continue;
-            if (reaches_width(rest.whole, lines[rest.index + 1], width, true))
+            const LineShape& next = lines[rest.index + 1];
+            if (guessed && !inside_word(rest.whole, next)) continue;
+            if (reaches_width(rest.whole, next, width, true))
                 reasons[rest.index] = BreakReason::folded_again;
         }
     }

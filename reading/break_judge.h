@@ -25,10 +25,12 @@ struct Evidence {
 // The breaks judged now come last: one test tells them, where two took the
 // reading rules 0.3 % more instructions.
 enum Candidate : uint8_t {
-    not_judged,  // a layout or the quotation changes
-    out_of_tail, // a bare rest (below), then the quoted text goes on: judged once joined
-    same_quote,  // both lines text of one quotation
-    into_tail,   // a quoted line, then the bare rest of it that a fold left unquoted
+    not_judged,   // a layout or the quotation changes
+    out_of_tail,  // a bare rest (below), then the quoted text goes on: judged once joined
+    rest_of_rest, // a quoted line's rest, then the rest an earlier fold left of it with
+                  // fewer marks: joined as the break into the first, or as a fold
+    same_quote,   // both lines text of one quotation
+    into_tail,    // a quoted line, then the bare rest of it that a fold left unquoted
 };
 
 class BreakJudge {
@@ -44,6 +46,8 @@ class BreakJudge {
     void choose_own_widths(const std::vector<LineShape>& lines);
     void estimate_block_widths(const std::vector<LineShape>& lines, bool first_pass);
     void mark_quote_change(const std::vector<LineShape>& lines, size_t index, BreakReason& reason);
+    bool may_have_rest(const std::vector<LineShape>& lines, size_t index) const;
+    bool is_rest_of_rest(const std::vector<LineShape>& lines, size_t index) const;
     // Whether line i counts as folded when the widths are estimated.
     bool counts_as_folded(size_t i) const {
         return candidate_[i] == same_quote || candidate_[i] == into_tail;
