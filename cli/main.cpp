@@ -4,6 +4,7 @@
 // reader of the output goes away (EPIPE) the filter stops quietly with 1.
 #include "options.h"
 #include "output_stream.h"
+#include "terminated_kernel.h"
 #include "unfold.h"
 #include "variant.h"
 #include "zemrak.h"
@@ -84,6 +85,7 @@ bool run_file(const std::string& file, const Options& options, Encoding encoding
         settings.fold_width =
             options.width_auto ? auto_width(std::getenv("COLUMNS")) : options.width;
         settings.ambiguous_width = options.ambiguous_width;
+        settings.terminated_kernel = &terminated_kernel();
         result = unfold(fd, out, settings);
     }
     if (fd != STDIN_FILENO) ::close(fd);

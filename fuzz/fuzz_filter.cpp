@@ -6,10 +6,12 @@
 // reading rules write the quote prefix of a joined quoted line once, so a
 // line's leading quote marks (after at most three letters of initials) may be
 // missing from the output. Input and output are memory files, so the filter's
-// own reading and writing run as they do on real files.
+// own reading and writing run as they do on real files, and the kernel reads
+// the lines through the terminated calls, as in the filter.
 #include "cp932_text.h"
 #include "encoding.h"
 #include "output_stream.h"
+#include "terminated_kernel.h"
 #include "unfold.h"
 
 #include <fuzzer/FuzzedDataProvider.h>
@@ -261,6 +263,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* bytes, size_t size) {
     settings.encoding = data.PickValueInArray(encodings);
     settings.mail = data.ConsumeBool();
     settings.rules = data.ConsumeBool() ? Rules::plugin : Rules::reading;
+    settings.terminated_kernel = &terminated_kernel();
     std::string text = data.ConsumeRemainingBytesAsString();
 
     int in = memory_file(text);

@@ -14,6 +14,12 @@
 // keeps the breaks on both sides of it.
 void analyze_line(Unfolder* u, const char* line, uint32_t length);
 
+// analyze_line for a line followed by two NULs (line[length] and
+// line[length + 1]), read where it lies: no copy and no call of the handle's
+// alloc or release, unless the line holds a NUL (then it is analysed as
+// analyze_line does, copied). The record is the one analyze_line makes.
+void analyze_terminated_line(Unfolder* u, const char* line, uint32_t length);
+
 // The display column reached after the first n bytes of text.
 int32_t display_columns(const char* text, uint32_t n, int32_t tab_width);
 

@@ -276,8 +276,8 @@ int32_t offset_or_zero(const char* found, const char* base) {
     return found != nullptr ? static_cast<int32_t>(found - base) : 0;
 }
 
-void analyze_body(const Unfolder* u, ParseResult* r, const char* text, uint32_t length,
-                  const LineScan& s) {
+SCAN_INLINE void analyze_body(const Unfolder* u, ParseResult* r, const char* text, uint32_t length,
+                              const LineScan& s) {
     const char* body = text + s.body_start;
     r->lead_len = static_cast<int32_t>(s.body_start);
     r->body_len = static_cast<int32_t>(s.body_end - s.body_start);
@@ -327,6 +327,24 @@ void describe_unread_line(ParseResult* r, uint32_t length) {
     r->invalid = 1;
 }
 
+// Fills the record from the scan of a line's text (the line, or its copy,
+// followed by two NULs and holding none). Inlined, with analyze_body, into
+// both analyses. Speed: 18 fewer instructions per line than one copy of
+// them called by both (callgrind, zemrak-unfold on the corpus).
+SCAN_INLINE void record_scan(const Unfolder* u, ParseResult* r, const char* text, uint32_t length,
+                             const LineScan& scan) {
+    r->invalid = scan.invalid ? 1 : 0;
+    if (scan.body_start < scan.body_end) {
+        analyze_body(u, r, text, length, scan);
+    } else {
+        // Empty or all blanks: the blanks count as trailing, and every
+        // other field keeps what the record held.
+        r->lead_len = 0;
+        r->body_len = 0;
+        r->trail_len = static_cast<int32_t>(length);
+    }
+}
+
 } // namespace
 
 void analyze_line(Unfolder* u, const char* line, uint32_t length) {
@@ -349,17 +367,28 @@ void analyze_line(Unfolder* u, const char* line, uint32_t length) {
     // every line (1424 to 1410; callgrind, zemrak-unfold on the corpus).
     LineScan scan = scan_line(scratch);
     if (scan.end != scratch + length || scan.invalid) rescan_without_nuls(scratch, length, scan);
-    r->invalid = scan.invalid ? 1 : 0;
-    if (scan.body_start < scan.body_end) {
-        analyze_body(u, r, scratch, length, scan);
-    } else {
-        // Empty or all blanks: the blanks count as trailing, and every
-        // other field keeps what the record held.
-        r->lead_len = 0;
-        r->body_len = 0;
-        r->trail_len = static_cast<int32_t>(length);
-    }
+    record_scan(u, r, scratch, length, scan);
     u->release(scratch);
+}
+
+void analyze_terminated_line(Unfolder* u, const char* line, uint32_t length) {
+    static const char no_line[2] = {'\0', '\0'};
+    if (line == nullptr) {
+        line = no_line;
+        length = 0;
+    }
+    if (length > MAX_COPYABLE_LENGTH) {
+        analyze_line(u, line, length);
+        return;
+    }
+    const LineScan scan = scan_line(line);
+    // As in analyze_line: a walk that ends early or finds the line invalid
+    // may have met a NUL of the line, which only the copy can replace.
+    if ((scan.end != line + length || scan.invalid) && std::memchr(line, '\0', length)) {
+        analyze_line(u, line, length);
+        return;
+    }
+    record_scan(u, &newest(u, 0), line, length, scan);
 }
 
 int32_t display_columns(const char* text, uint32_t n, int32_t tab_width) {

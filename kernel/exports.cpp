@@ -1,10 +1,12 @@
 // The eleven exported calls: opening and closing handles, the version, the
-// ignored configuration calls, and the feeding calls that run the window.
+// ignored configuration calls, and the feeding calls that run the window;
+// and the feeding calls' twins for lines followed by two NULs.
 #include "zemrak.h"
 
 #include "analysis.h"
 #include "char_classes.h"
 #include "rules.h"
+#include "terminated_calls.h"
 #include "unfolder.h"
 #include "version.h"
 #include "window.h"
@@ -55,6 +57,37 @@ void run_item_and_paragraph_rules(Unfolder* u) {
     item_rules(u);
     plain_rules(u);
     paragraph_rules(u);
+}
+
+using LineAnalysis = void (*)(Unfolder* u, const char* line, uint32_t length);
+
+// Fills the window from its newest end; rules run once two, and three, lines
+// are held. Returns the number of empty slots - 1.
+template <LineAnalysis analyze>
+int32_t preread_with(Unfolder* handle, const char* line, uint32_t length) {
+    if (!has_window(handle)) return 0;
+    rotate_window(handle);
+    analyze(handle, line, length);
+    const int32_t newest_slot = handle->window_size - 1;
+    const int32_t empty = count_empty_slots(handle);
+    if (empty == newest_slot) {
+        DecisionRecord& first = *handle->decisions[newest_slot];
+        first.first_line = 1;
+        first.verdict = ZEMRAK_VERDICT_HARD;
+    }
+    if (empty < newest_slot) edge_rules(handle);
+    if (empty < newest_slot - 1) run_item_and_paragraph_rules(handle);
+    return empty - 1;
+}
+
+template <LineAnalysis analyze>
+int32_t decision_with(Unfolder* handle, const char* line, uint32_t length) {
+    if (!has_window(handle)) return 0;
+    rotate_window(handle);
+    analyze(handle, line, length);
+    edge_rules(handle);
+    run_item_and_paragraph_rules(handle);
+    return decide_verdict(handle);
 }
 
 } // namespace
@@ -125,32 +158,21 @@ ZEMRAK_API int32_t ZEMRAK_CALL zemrak_getparseresult(Unfolder* handle, int32_t i
     }
 }
 
-// Fills the window from its newest end; rules run once two, and three, lines
-// are held. Returns the number of empty slots - 1.
 ZEMRAK_API int32_t ZEMRAK_CALL zemrak_preread(Unfolder* handle, const char* line, uint32_t length) {
-    if (!has_window(handle)) return 0;
-    rotate_window(handle);
-    analyze_line(handle, line, length);
-    const int32_t newest_slot = handle->window_size - 1;
-    const int32_t empty = count_empty_slots(handle);
-    if (empty == newest_slot) {
-        DecisionRecord& first = *handle->decisions[newest_slot];
-        first.first_line = 1;
-        first.verdict = ZEMRAK_VERDICT_HARD;
-    }
-    if (empty < newest_slot) edge_rules(handle);
-    if (empty < newest_slot - 1) run_item_and_paragraph_rules(handle);
-    return empty - 1;
+    return preread_with<analyze_line>(handle, line, length);
 }
 
 ZEMRAK_API int32_t ZEMRAK_CALL zemrak_decision(Unfolder* handle, const char* line,
                                                uint32_t length) {
-    if (!has_window(handle)) return 0;
-    rotate_window(handle);
-    analyze_line(handle, line, length);
-    edge_rules(handle);
-    run_item_and_paragraph_rules(handle);
-    return decide_verdict(handle);
+    return decision_with<analyze_line>(handle, line, length);
 }
 
 } // extern "C"
+
+int32_t ZEMRAK_CALL terminated_line_preread(Unfolder* handle, const char* line, uint32_t length) {
+    return preread_with<analyze_terminated_line>(handle, line, length);
+}
+
+int32_t ZEMRAK_CALL terminated_line_decision(Unfolder* handle, const char* line, uint32_t length) {
+    return decision_with<analyze_terminated_line>(handle, line, length);
+}

@@ -225,12 +225,14 @@ char* LineDecoder::view_utf8(const char* line, uint32_t length, char* p, KernelV
 void LineDecoder::view_converted(const char* line, uint32_t length, KernelView& out) {
     out.start = {0, state_};
     out.identical = false;
-    // No byte becomes more than two bytes of the CP932 form.
-    if (out.storage.size() < 2 * static_cast<size_t>(length))
-        out.storage.resize(2 * static_cast<size_t>(length));
+    // No byte becomes more than two bytes of the CP932 form, and the two
+    // NULs of TERMINATED_FORMS follow it.
+    const size_t room = 2 * static_cast<size_t>(length) + (TERMINATED_FORMS ? 2 : 0);
+    if (out.storage.size() < room) out.storage.resize(room);
     char* const first = out.storage.data();
     if (encoding_ == Encoding::utf_8) {
         char* p = view_utf8(line, length, first, out);
+        if (TERMINATED_FORMS) p[0] = p[1] = '\0';
         out.end = {length, state_};
         out.bytes = first;
         out.length = static_cast<uint32_t>(p - first);
@@ -275,6 +277,7 @@ void LineDecoder::view_converted(const char* line, uint32_t length, KernelView& 
             mark_body(view_at, view_at + unit.view_length, i, i + unit.length);
         i += unit.length;
     }
+    if (TERMINATED_FORMS) p[0] = p[1] = '\0';
     out.end = {length, state_};
     out.bytes = first;
     out.length = static_cast<uint32_t>(p - first);

@@ -14,6 +14,7 @@
 #include "cp932_forms.h"
 #include "encoding.h"
 #include "iso2022.h"
+#include "terminated_forms.h"
 
 #include <cstdint>
 #include <string>

@@ -23,7 +23,7 @@ size_t piece_end(const char* start, size_t bound) {
 LineReader::LineReader(int fd, size_t capacity, size_t line_bound)
     : fd_(fd), capacity_(std::max<size_t>(capacity, 1)),
       line_bound_(std::max<size_t>(line_bound, 8)) {
-    pool_.push_back({ByteBuffer(capacity_), 0});
+    pool_.push_back({new_bytes(capacity_), 0});
 }
 
 LineReader::LineReader(const char* text, size_t length, size_t line_bound)
@@ -33,10 +33,10 @@ LineReader::LineReader(const char* text, size_t length, size_t line_bound)
 // Reads more bytes after the buffered ones; false when none came.
 bool LineReader::refill() {
     if (at_end_) return false;
-    if (end_ == pool_[current_].bytes.size()) make_room();
-    ByteBuffer& bytes = pool_[current_].bytes;
+    if (end_ == pool_[current_].size()) make_room();
+    Buffer& buffer = pool_[current_];
     for (;;) {
-        ssize_t n = ::read(fd_, bytes.data() + end_, bytes.size() - end_);
+        ssize_t n = ::read(fd_, buffer.bytes.data() + end_, buffer.size() - end_);
         if (n < 0 && errno == EINTR) continue;
         if (n <= 0) {
             if (n < 0) error_ = errno;
@@ -57,14 +57,14 @@ void LineReader::make_room() {
     const char* from = pool_[current_].bytes.data() + begin_;
     const size_t needed = std::max(capacity_, 2 * unread);
     if (reusable(pool_[current_])) {
-        ByteBuffer& bytes = pool_[current_].bytes;
-        std::memmove(bytes.data(), from, unread);
-        if (bytes.size() < needed) bytes.resize(needed);
+        Buffer& buffer = pool_[current_];
+        std::memmove(buffer.bytes.data(), from, unread);
+        if (buffer.size() < needed) buffer.bytes.resize(needed + ROOM_AFTER_LINES);
     } else {
         const size_t target = free_buffer(); // may move the Buffers, not their bytes
-        ByteBuffer& bytes = pool_[target].bytes;
-        if (bytes.size() < needed) bytes = ByteBuffer(needed);
-        std::memcpy(bytes.data(), from, unread);
+        Buffer& buffer = pool_[target];
+        if (buffer.size() < needed) buffer.bytes = new_bytes(needed);
+        std::memcpy(buffer.bytes.data(), from, unread);
         current_ = target;
     }
     begin_ = 0;
@@ -77,7 +77,7 @@ void LineReader::make_room() {
 size_t LineReader::free_buffer() {
     for (size_t i = 0; i < pool_.size(); ++i)
         if (i != current_ && reusable(pool_[i])) return i;
-    pool_.push_back({ByteBuffer(capacity_), 0});
+    pool_.push_back({new_bytes(capacity_), 0});
     return pool_.size() - 1;
 }
 

@@ -8,6 +8,7 @@
 #define ZEMRAK_TEXT_LINE_READER_H
 
 #include "byte_buffer.h"
+#include "terminated_forms.h"
 
 #include <algorithm>
 #include <cstddef>
@@ -60,15 +61,45 @@ class LineReader {
     }
     bool cut() const { return cut_; }
 
+    // Whether the lines handed out lie in the reader's own buffers, which
+    // hold two bytes more after every line: then terminate() may be used.
+    bool lines_have_room() const { return TERMINATED_FORMS && text_ == nullptr; }
+
+    // While it lives, two NULs follow the line (handed out last by this
+    // reader, when lines_have_room()); the bytes they cover (its line end,
+    // the next bytes read) come back when it goes.
+    class Terminated {
+      public:
+        Terminated(const char* line, size_t length)
+            : at_(const_cast<char*>(line) + length), kept_{at_[0], at_[1]} {
+            at_[0] = at_[1] = '\0';
+        }
+        ~Terminated() {
+            at_[0] = kept_[0];
+            at_[1] = kept_[1];
+        }
+        Terminated(const Terminated&) = delete;
+        Terminated& operator=(const Terminated&) = delete;
+
+      private:
+        char* at_;
+        char kept_[2];
+    };
+
     int error() const { return error_; } // errno of a read error, 0 when none
 
   private:
     // A read buffer. Bytes of lines handed out from it must stay where they
     // are until keep_ lines have followed the last of them, last_line.
+    // Every buffer holds ROOM_AFTER_LINES bytes more than it is read into,
+    // so the last line read into it has room for two NULs after it.
     struct Buffer {
         ByteBuffer bytes;
         uint64_t last_line = 0; // numbered from 1; 0: none handed out
+        size_t size() const { return bytes.size() - ROOM_AFTER_LINES; }
     };
+    static constexpr size_t ROOM_AFTER_LINES = TERMINATED_FORMS ? 2 : 0;
+    static ByteBuffer new_bytes(size_t size) { return ByteBuffer(size + ROOM_AFTER_LINES); }
     const char* base() const { return text_ ? text_ : pool_[current_].bytes.data(); }
     // The buffered bytes a line end is looked for in: as far as the line may
     // reach.

@@ -13,6 +13,8 @@
 #include <new>
 #include <string>
 
+struct KernelCalls; // kernel_calls.h
+
 // Which rules join: the reading rules, or the kernel's as the plug-ins use them.
 enum class Rules { reading, plugin };
 
@@ -28,6 +30,11 @@ struct UnfoldSettings {
     unsigned fold_width = 0;           // --width: display columns; 0: the lines as joined
     unsigned ambiguous_width = 1;      // the columns of East Asian ambiguous characters
     BreakListener* listener = nullptr; // told of every judged break, when set
+    // Kernel calls that take lines followed by two NULs (a program with the
+    // kernel linked in), which then need no copy: used for the CP932 forms
+    // made apart and for CP932 lines read from a file descriptor. Null: the
+    // linked kernel's exports.
+    const KernelCalls* terminated_kernel = nullptr;
 };
 
 enum class UnfoldError {

@@ -74,6 +74,33 @@ TEST(LineReader, CutsLinesAtLineEndsWhateverTheBufferSize) {
     }
 }
 
+// Two NULs set after each line as it is handed out, over its line end and
+// the bytes read next (or past the bytes read, at a buffer's end), leave
+// every line as it was. A write beyond a buffer shows under the sanitizers.
+TEST(LineReader, NulsSetAfterEachLineChangeNoLine) {
+    for (const ReaderCase& c : reader_cases) {
+        SCOPED_TRACE(c.input);
+        const int fd = pipe_holding(c.input);
+        ASSERT_GE(fd, 0);
+        LineReader reader(fd, c.capacity);
+        ASSERT_TRUE(reader.lines_have_room());
+        std::vector<std::pair<std::string, bool>> lines;
+        const char* bytes = nullptr;
+        size_t length = 0;
+        bool ended = false;
+        while (reader.next(bytes, length, ended)) {
+            const LineReader::Terminated terminated(bytes, length);
+            EXPECT_EQ(bytes[length], '\0');
+            EXPECT_EQ(bytes[length + 1], '\0');
+            lines.emplace_back(std::string(bytes, length), ended);
+        }
+        close(fd);
+        EXPECT_EQ(lines, c.lines);
+    }
+    const std::string text = "a\nb";
+    EXPECT_FALSE(LineReader(text.data(), text.size()).lines_have_room());
+}
+
 TEST(LineReader, PeekKeepsTheBytesForTheLines) {
     const int fd = pipe_holding("one\ntwo\n");
     ASSERT_GE(fd, 0);

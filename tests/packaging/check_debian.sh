@@ -9,10 +9,11 @@
 # - libzemrak2's symbols file lists the eleven calls of
 #   tests/exports/zemrak.exports, and the library exports exactly these;
 # - neither the library nor the filter carries a run path;
+# - the filter, which has the kernel linked in, neither depends on
+#   libzemrak2 nor needs libzemrak.so.2;
 # - unpacked together into a scratch root: zemrak.pc and zemrak-text.pc
-#   name the folders that hold their headers and libraries, and the filter,
-#   loading the library of the packages, passes the autopkgtest
-#   debian/tests/joins-sample.
+#   name the folders that hold their headers and libraries, and the filter
+#   passes the autopkgtest debian/tests/joins-sample.
 # Prints one line per fault and exits 1 if there is any.
 set -u
 
@@ -53,6 +54,8 @@ while read -r name field pattern; do
   printf '%s\n' "$value" | grep -Eq -- "$pattern" ||
     fault "$name: control field $field is \"$value\", which does not match /$pattern/"
 done <"$work/control"
+dpkg-deb --field "$(deb_of zemrak-unfold)" Depends | grep -q libzemrak2 &&
+  fault "zemrak-unfold: Depends names libzemrak2, which the filter does not load"
 
 # Files and links, directories aside, as "PACKAGE PATH".
 for name in $packages; do
@@ -112,13 +115,11 @@ if [ ! -x "$filter" ]; then
   fault "zemrak-unfold: holds no usr/bin/zemrak-unfold"
   exit 1
 fi
-# The filter loads the library of the packages (the system's has no say).
-library=$(LD_LIBRARY_PATH=$libdir ldd "$filter" 2>/dev/null | awk '$1 == "libzemrak.so.2" && $3 ~ /^\// { print $3 }')
-case $library in
-"$top"/*) ;;
-*) fault "the filter loads libzemrak.so.2 from ${library:-nowhere}, not from the packages" ;;
-esac
-(cd "$root" && LD_LIBRARY_PATH=$libdir PATH=$top/usr/bin:$PATH sh debian/tests/joins-sample) >"$work/joins" 2>&1 ||
+# The kernel is linked into the filter: it needs no libzemrak.so.2, and
+# joins without the packages' library (the system's has no say either).
+readelf -d "$filter" 2>/dev/null | grep -q 'NEEDED.*\[libzemrak\.so' &&
+  fault "the filter needs libzemrak.so.2, which it should have linked in"
+(cd "$root" && env -u LD_LIBRARY_PATH PATH=$top/usr/bin:$PATH sh debian/tests/joins-sample) >"$work/joins" 2>&1 ||
   while read -r line; do fault "joins-sample: $line"; done <"$work/joins"
 
 [ $status -eq 0 ] && echo "$dir: control fields, files, symbols and the unpacked filter as expected"
