@@ -198,10 +198,16 @@ inline bool is_kanji_or_katakana(uint16_t c) {
            c == KATAKANA_RANGES[1].first || c == KANJI_RANGES[2].first || is_halfwidth_katakana(c);
 }
 
+// Hiragana, told so too: word_kind, inlined in a second caller, made the
+// WebAssembly module 215 bytes larger.
+inline bool is_hiragana(uint16_t c) {
+    const CodeRange& hiragana = HIRAGANA_RANGES[0];
+    return c >= hiragana.first && c <= hiragana.last;
+}
+
 // Kana or kanji, told so too.
 inline bool is_japanese_letter(uint16_t c) {
-    const CodeRange& hiragana = HIRAGANA_RANGES[0];
-    return is_kanji_or_katakana(c) || (c >= hiragana.first && c <= hiragana.last);
+    return is_kanji_or_katakana(c) || is_hiragana(c);
 }
 
 // A line that looks like "key: value" but starts with the rest of a Japanese
@@ -421,36 +427,52 @@ bool cuts_long_run(const LineShape& a, const LineShape& b) {
            is_ascii_graphic(b.first);
 }
 
+// A break kept where the line ends mid-sentence (after kana or a 、) short
+// of the width: a writer's own line end.
+bool breaks_mid_sentence(const LineShape& a, BreakReason reason) {
+    return reason == BreakReason::short_line && (ends_clause(a.last) || is_hiragana(a.last));
+}
+
+// A break through a word, not a URL: a fold's, or a writer's who cuts words.
+// One copy for its callers: the WebAssembly module 138 bytes smaller.
+[[gnu::noinline]] bool cuts_word_at(const std::vector<LineShape>& lines, size_t k) {
+    return inside_word(lines[k], lines[k + 1]) && !cuts_long_run(lines[k], lines[k + 1]);
+}
+
 // What the breaks [first, end) of a paragraph show.
 struct ParagraphSigns {
     bool folded = false;         // a break joins
     bool sentence_lines = false; // a line ends a sentence short of the width
     bool phrase_break = false;   // a line ends mid-sentence (kana, 、) short of it
     bool cuts_word = false;      // a break cuts a word, not a URL
+    bool join_cuts_word = false; // a join does
 };
 
+// With hand_signs, the signs of a paragraph without a join are read too, and
+// whether a join cuts a word.
 ParagraphSigns read_paragraph(const std::vector<LineShape>& lines,
-                              const std::vector<BreakReason>& reasons, size_t first, size_t end) {
+                              const std::vector<BreakReason>& reasons, size_t first, size_t end,
+                              bool hand_signs) {
     ParagraphSigns signs;
     // The other signs count only where a break joins: told first, the
     // reading rules took 0.8 % fewer instructions.
     const auto from = reasons.begin() + static_cast<long>(first);
     signs.folded = std::any_of(from, from + static_cast<long>(end - first), joins);
-    if (!signs.folded) return signs;
+    if (!signs.folded && !hand_signs) return signs;
     for (size_t k = first; k < end; ++k) {
         const BreakReason reason = reasons[k];
         const uint16_t last = lines[k].last;
         const bool short_of_width =
             reason == BreakReason::short_line || reason == BreakReason::signature_block;
         signs.sentence_lines |= short_of_width && ends_sentence(last);
-        signs.phrase_break |= reason == BreakReason::short_line &&
-                              (ends_clause(last) || word_kind(last) == WordKind::hiragana);
+        signs.phrase_break |= breaks_mid_sentence(lines[k], reason);
     }
     // Looked for only where it decides: the reading rules took 4 % fewer
     // instructions.
     for (size_t k = first; signs.phrase_break && k < end && !signs.cuts_word; ++k)
-        signs.cuts_word =
-            inside_word(lines[k], lines[k + 1]) && !cuts_long_run(lines[k], lines[k + 1]);
+        signs.cuts_word = cuts_word_at(lines, k);
+    for (size_t k = first; hand_signs && signs.folded && k < end && !signs.join_cuts_word; ++k)
+        signs.join_cuts_word = joins(reasons[k]) && cuts_word_at(lines, k);
     return signs;
 }
 
@@ -786,6 +808,41 @@ bool BreakJudge::join_folds_at_pauses(const std::vector<LineShape>& lines,
     return true;
 }
 
+// A line of prose: nothing of a layout marks it.
+bool plain_prose(const LineShape& s) {
+    return !(s.list_item || s.ruled || s.table_row || s.label || s.bracketed ||
+             s.signature_separator || s.attribution || s.attribution_rest);
+}
+
+// The joins of breaks [first, end) kept: the lines were broken by hand. One
+// copy for its callers: the WebAssembly module 267 bytes smaller.
+[[gnu::noinline]] void keep_hand_breaks(std::vector<BreakReason>& reasons, size_t first,
+                                        size_t end) {
+    for (size_t k = first; k < end; ++k)
+        if (joins(reasons[k])) reasons[k] = BreakReason::hand_broken;
+}
+
+// The paragraphs noted by note_chance_paragraph: a writer who broke a
+// paragraph of a text without quote marks by hand mid-sentence, where no fold
+// of it cut a word, broke the others by hand too, and the lines of their prose
+// that reach the width do so by chance.
+void BreakJudge::keep_chance_widths(std::vector<BreakReason>& reasons) {
+    if (!text_broken_by_hand_ || text_folds_cut_words_) return;
+    for (uint32_t p = 0; p < chance_count_; ++p)
+        keep_hand_breaks(reasons, chance_paragraphs_[p].first, chance_paragraphs_[p].second);
+}
+
+// Notes for keep_chance_widths the paragraph of lines [first, end] of a text
+// without quote marks, whose joins cut no word, where its lines are prose.
+void BreakJudge::note_chance_paragraph(const std::vector<LineShape>& lines, size_t first,
+                                       size_t end) {
+    const bool prose = !in_signature_[first] &&
+                       std::all_of(lines.begin() + static_cast<long>(first),
+                                   lines.begin() + static_cast<long>(end) + 1, plain_prose);
+    if (prose && chance_count_ < MOST_CHANCE_PARAGRAPHS)
+        chance_paragraphs_[chance_count_++] = {first, end};
+}
+
 void BreakJudge::judge_candidates(const std::vector<LineShape>& lines,
                                   std::vector<BreakReason>& reasons, bool first_pass) {
     const size_t n = lines.size();
@@ -800,7 +857,8 @@ void BreakJudge::judge_candidates(const std::vector<LineShape>& lines,
         size_t j = i;
         while (j + 1 < n && candidate_[j])
             ++j;
-        const ParagraphSigns signs = read_paragraph(lines, reasons, i, j);
+        const bool hand_signs = first_pass && !text_folds_cut_words_ && lines[i].quote_depth == 0;
+        const ParagraphSigns signs = read_paragraph(lines, reasons, i, j, hand_signs);
         // Folded at pauses: no line of it was broken by hand.
         const bool paused = signs.folded && join_folds_at_pauses(lines, reasons, i, j);
         // Noted here, where every paragraph was looked at again after the
@@ -811,14 +869,24 @@ void BreakJudge::judge_candidates(const std::vector<LineShape>& lines,
         // Broken by hand mid-sentence, and no break cuts a word: the writer
         // broke every line, and those that reach the width do so by chance.
         if (!paused && signs.folded && signs.phrase_break && !signs.cuts_word)
-            for (size_t k = i; k < j; ++k)
-                if (joins(reasons[k])) reasons[k] = BreakReason::hand_broken;
+            keep_hand_breaks(reasons, i, j);
         // Written a sentence a line: its sentence ends at the width stay too.
         for (size_t k = i; !paused && signs.sentence_lines && k < j; ++k)
             if (joins(reasons[k]) && ends_sentence(lines[k].last))
                 reasons[k] = BreakReason::sentence_lines;
+        // A paragraph broken by hand, a fold that cuts a word, or joins that
+        // may reach the width by chance, noted for keep_chance_widths.
+        if (hand_signs && !paused && j > i) {
+            if (!signs.folded)
+                text_broken_by_hand_ |= signs.phrase_break && !signs.cuts_word;
+            else if (signs.join_cuts_word)
+                text_folds_cut_words_ = true;
+            else
+                note_chance_paragraph(lines, i, j);
+        }
         i = j + 1;
     }
+    if (first_pass) keep_chance_widths(reasons);
 }
 
 // The second pass judges the paragraphs (runs of candidate breaks) the first
@@ -1064,6 +1132,8 @@ void BreakJudge::judge(const std::vector<LineShape>& lines, std::vector<BreakRea
     estimate_block_widths(lines, true);
     mark_signatures(lines);
     own_width_paragraphs_.clear();
+    chance_count_ = 0;
+    text_broken_by_hand_ = text_folds_cut_words_ = false;
     judge_candidates(lines, reasons, true);
     judge_folded_again(lines, reasons);
     join_at_own_widths(lines, reasons);

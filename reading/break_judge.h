@@ -15,6 +15,11 @@
 
 namespace reading {
 
+// The paragraphs of a text broken by hand whose lines are kept for reaching
+// the width by chance, at most: those past them stay joined. A store of this
+// size, where a growing one made the WebAssembly module 225 bytes larger.
+constexpr uint32_t MOST_CHANCE_PARAGRAPHS = 16;
+
 // What a quotation's lines show when they are too few for a width.
 struct Evidence {
     uint32_t longest = 0;    // the longest line, in columns, hanging 、。 not counted
@@ -70,6 +75,8 @@ class BreakJudge {
                              std::vector<BreakReason>& reasons);
     void judge_candidates(const std::vector<LineShape>& lines, std::vector<BreakReason>& reasons,
                           bool first_pass);
+    void note_chance_paragraph(const std::vector<LineShape>& lines, size_t first, size_t end);
+    void keep_chance_widths(std::vector<BreakReason>& reasons);
     // The second pass, over the paragraphs the first joined or whose widths
     // changed.
     void keep_paragraph(const std::vector<LineShape>& lines,
@@ -95,6 +102,12 @@ class BreakJudge {
     // Paragraphs [first, last] of candidate breaks that the first pass left
     // without a join.
     std::vector<std::pair<size_t, size_t>> unjoined_paragraphs_;
+    // Paragraphs (first and last line) of the text without quote marks whose
+    // joins cut no word, and whether one of its paragraphs was broken by hand
+    // and whether one of its folds cut a word.
+    std::array<std::pair<size_t, size_t>, MOST_CHANCE_PARAGRAPHS> chance_paragraphs_;
+    uint32_t chance_count_ = 0;
+    bool text_broken_by_hand_ = false, text_folds_cut_words_ = false;
     std::vector<uint32_t> key_index_;                  // per text line: its quotation
     std::vector<uint64_t> keys_;                       // per quotation: its part, depth and marks
     uint32_t parts_ = 0;                               // openings of forwarded messages

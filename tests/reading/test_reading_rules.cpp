@@ -319,6 +319,18 @@ const Layout layouts[] = {
      "設定ファイルの場所については、\n"
      "新しい版ではインストールの際に自動で移すようになりましたので\n"
      "手で直す必要はありません。\n"},
+    {"a text broken by hand, no fold cutting a word: a paragraph without a line broken "
+     "mid-sentence keeps its lines that reach the width by chance",
+     "山本さん\n"
+     "\n"
+     "ただし設定ファイルの場所を変えると、\n"
+     "ほかの値にも影響が出ます（これは移行とは\n"
+     "別の話なので、あとで説明します）。\n"
+     "\n"
+     "新しい版で自動で移されるのは、古い版の設定ファイルのうちの\n"
+     "二つだけです。\n"
+     "手で書き換えた設定ファイルや、ほかのプログラムが使うものは\n"
+     "新しい場所へ移されませんので、移す前に控えておいてください。\n"},
     {"a command set in after a sentence that ends at the width",
      "先日お送りしたパッケージの件ですが、インストールの手順を見直~\n"
      "したところ、設定ファイルの場所が古いままでした。次のように実~\n"
