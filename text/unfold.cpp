@@ -65,6 +65,15 @@ struct Slot {
     }
 };
 
+class Unfolding;
+
+// The driver's sink: the filter's writes, called directly.
+struct UnfoldingSink {
+    Unfolding* unfolding;
+    bool operator()(const char* bytes, uint32_t length) const;
+};
+using UnfoldingJoiner = BasicLineJoiner<UnfoldingSink>;
+
 class Unfolding {
   public:
     Unfolding(LineReader& reader, Encoding encoding, TextWriter& writer,
@@ -82,7 +91,7 @@ class Unfolding {
     void make_ring(size_t count);
     UnfoldError join_lines();
     void pass_long_line(Slot& slot);
-    static bool sink_write(void* context, const char* bytes, uint32_t length);
+    friend UnfoldingSink;
     static void record_verdict(void* context, int32_t verdict);
     bool write(const char* bytes, uint32_t length);
     [[gnu::noinline]] bool write_joiner();
@@ -97,7 +106,7 @@ class Unfolding {
     [[gnu::noinline]] void tell_line_end();
     void tell_joiner();
     void tell_pending(const char* cut_end);
-    void push(LineJoiner& joiner, const Slot& slot);
+    void push(UnfoldingJoiner& joiner, const Slot& slot);
 
     LineReader& reader_;
     Cp932Forms forms_;
@@ -177,7 +186,7 @@ UnfoldError Unfolding::join_lines() {
     int32_t count = handle ? zemrak_end_config(handle.get()) : 0;
     if (count <= 0) return UnfoldError::memory;
     if (slots_.empty()) make_ring(static_cast<size_t>(count));
-    std::vector<LineView> window(LineJoiner::window_entries(count));
+    std::vector<LineView> window(UnfoldingJoiner::window_entries(count));
     JoinOptions options;
     options.joiner = kernel_joiner;
     options.joiner_length = 2;
@@ -186,7 +195,7 @@ UnfoldError Unfolding::join_lines() {
     options.on_verdict = explain_ || listener_ ? record_verdict : nullptr;
     options.verdict_context = this;
     if (TERMINATED_FORMS) options.kernel = terminated_kernel_;
-    LineJoiner joiner(handle.get(), count, window.data(), JoinSink{this, sink_write}, options);
+    UnfoldingJoiner joiner(handle.get(), count, window.data(), UnfoldingSink{this}, options);
 
     const uint64_t first = read_;
     writing_ = first;
@@ -222,7 +231,7 @@ UnfoldError Unfolding::join_lines() {
 // no copy and no heap calls per line, 40 fewer instructions per line in
 // CP932 (1321 to 1281), 48 in UTF-8 (1980 to 1932; callgrind, zemrak-unfold
 // on the corpus), 4 % less CPU time.
-void Unfolding::push(LineJoiner& joiner, const Slot& slot) {
+void Unfolding::push(UnfoldingJoiner& joiner, const Slot& slot) {
     if (TERMINATED_FORMS && terminated_kernel_ && views_are_lines_) {
         const LineReader::Terminated terminated(slot.line, slot.length);
         joiner.push(slot.view.bytes, slot.view.length);
@@ -240,8 +249,11 @@ void Unfolding::pass_long_line(Slot& slot) {
     reader_.keep_lines(ring_.size());
 }
 
-bool Unfolding::sink_write(void* context, const char* bytes, uint32_t length) {
-    return static_cast<Unfolding*>(context)->write(bytes, length);
+// Called directly, the driver's writes inlined in its step. Speed: 38 fewer
+// instructions per line (1253 to 1215; callgrind, zemrak-unfold on the
+// corpus); CPU time as before.
+bool UnfoldingSink::operator()(const char* bytes, uint32_t length) const {
+    return unfolding->write(bytes, length);
 }
 
 void Unfolding::record_verdict(void* context, int32_t verdict) {
