@@ -20,8 +20,10 @@ struct LineView {
 };
 
 // Where the joined text goes. write returns false when the output failed;
-// the joiner then writes nothing more. A joiner may also be made for a sink
-// of another type called the same way, whose calls can then be inlined.
+// the joiner then writes nothing more. The joiner calls a sink for the
+// pieces of lines, the joiner at a joined break and the line end at a kept
+// one; this one writes all three through write. A joiner may also be made
+// for a sink of another type with these calls, which can then be inlined.
 struct JoinSink {
     void* context;
     bool (*write)(void* context, const char* bytes, uint32_t length);
@@ -29,6 +31,8 @@ struct JoinSink {
     bool operator()(const char* bytes, uint32_t length) const {
         return write(context, bytes, length);
     }
+    bool joiner(const char* bytes, uint32_t length) const { return write(context, bytes, length); }
+    bool line_end() const { return write(context, "\n", 1); }
 };
 
 struct JoinOptions {

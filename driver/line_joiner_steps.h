@@ -96,10 +96,11 @@ template <class Sink> void BasicLineJoiner<Sink>::advance(LineView line) {
 
     size_t skip = 0;
     if (join) {
-        write(options_.joiner, options_.joiner_length);
+        if (ok_ && options_.joiner_length > 0)
+            ok_ = sink_.joiner(options_.joiner, options_.joiner_length);
         skip = clamp_length(read_field(1, ZEMRAK_FIELD_LEAD_LEN), window_[1].length);
-    } else if (next || options_.final_line_end) {
-        write("\n", 1);
+    } else if ((next || options_.final_line_end) && ok_) {
+        ok_ = sink_.line_end();
     }
     shift_window();
     last_skip_ = skip;
