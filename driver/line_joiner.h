@@ -20,10 +20,19 @@ struct LineView {
 };
 
 // Where the joined text goes. write returns false when the output failed;
-// the joiner then writes nothing more.
+// the joiner then writes nothing more. The joiner calls a sink for the
+// pieces of lines, the joiner at a joined break and the line end at a kept
+// one; this one writes all three through write. A joiner may also be made
+// for a sink of another type with these calls, which can then be inlined.
 struct JoinSink {
     void* context;
     bool (*write)(void* context, const char* bytes, uint32_t length);
+
+    bool operator()(const char* bytes, uint32_t length) const {
+        return write(context, bytes, length);
+    }
+    bool joiner(const char* bytes, uint32_t length) const { return write(context, bytes, length); }
+    bool line_end() const { return write(context, "\n", 1); }
 };
 
 struct JoinOptions {
@@ -47,14 +56,14 @@ struct JoinOptions {
 // A line is written once the verdict of the break after it is known, so the
 // trailing blanks cut at a joined break are never written at all: the sink
 // only ever receives bytes of the final text, in order.
-class LineJoiner {
+template <class Sink> class BasicLineJoiner {
   public:
     // The line written last, whose end waits for the next verdict, and the
     // count lines after it.
     static uint32_t window_entries(int32_t count) { return static_cast<uint32_t>(count) + 1; }
 
-    LineJoiner(Unfolder* handle, int32_t count, LineView* window, const JoinSink& sink,
-               const JoinOptions& options);
+    BasicLineJoiner(Unfolder* handle, int32_t count, LineView* window, const Sink& sink,
+                    const JoinOptions& options);
 
     // Feeds the next line of the text. A line longer than a kernel call's
     // 32-bit length is shown to the kernel as that long, which it cannot
@@ -82,7 +91,7 @@ class LineJoiner {
     // kernel's slot 0 at the next decision; window_[1 + i]: entry i, the
     // kernel's slot 1 + i.
     LineView* window_;
-    JoinSink sink_;
+    Sink sink_;
     JoinOptions options_;
     uint32_t held_ = 0;    // lines fed while priming
     size_t last_skip_ = 0; // leading bytes of window_[0] not written
@@ -91,5 +100,11 @@ class LineJoiner {
     bool done_ = false;    // every line and the final line end written
     bool ok_ = true;
 };
+
+using LineJoiner = BasicLineJoiner<JoinSink>;
+
+#include "line_joiner_steps.h"
+
+extern template class BasicLineJoiner<JoinSink>;
 
 #endif

@@ -21,8 +21,8 @@ namespace {
 // --explain's margin for the kernel's verdicts: the longest name, STRUCTURE.
 constexpr uint32_t VERDICT_MARGIN_WIDTH = 9;
 
-// What the driver writes at a joined break; the sink recognises it by its
-// address and writes the joiner of the text's encoding instead.
+// What the driver writes at a joined break; the sink writes the joiner of the
+// text's encoding instead.
 const char kernel_joiner[] = ZEMRAK_SJIS_JOINER;
 
 // The joiner in the text's encoding, cut into runs of one shift state.
@@ -65,15 +65,29 @@ struct Slot {
     }
 };
 
+class Unfolding;
+
+// The driver's sink: the filter's writes, called directly.
+struct UnfoldingSink {
+    Unfolding* unfolding;
+    bool operator()(const char* bytes, uint32_t length) const;
+    bool joiner(const char* bytes, uint32_t length) const;
+    bool line_end() const;
+};
+using UnfoldingJoiner = BasicLineJoiner<UnfoldingSink>;
+
 class Unfolding {
   public:
     Unfolding(LineReader& reader, Encoding encoding, TextWriter& writer,
               const UnfoldSettings& settings)
         : reader_(reader), decoder_(encoding, forms_), writer_(writer), explain_(settings.explain),
-          views_are_lines_(encoding == Encoding::cp932), listener_(settings.listener),
+          views_are_lines_(encoding == Encoding::cp932),
+          pieces_as_they_are_(views_are_lines_ && !explain_ && !settings.listener),
+          listener_(settings.listener),
           terminated_kernel_(TERMINATED_FORMS && (!views_are_lines_ || reader.lines_have_room())
                                  ? settings.terminated_kernel
-                                 : nullptr) {}
+                                 : nullptr),
+          lines_terminated_(terminated_kernel_ && views_are_lines_) {}
 
     void pass_header();
     UnfoldError unfold_body();
@@ -82,10 +96,11 @@ class Unfolding {
     void make_ring(size_t count);
     UnfoldError join_lines();
     void pass_long_line(Slot& slot);
-    static bool sink_write(void* context, const char* bytes, uint32_t length);
+    friend UnfoldingSink;
     static void record_verdict(void* context, int32_t verdict);
     bool write(const char* bytes, uint32_t length);
-    [[gnu::noinline]] bool write_joiner();
+    bool write_line_end();
+    bool write_joiner();
     [[gnu::noinline]] bool write_part(const char* bytes, uint32_t length);
     Slot& slot_of(uint64_t line) { return *slots_[line & slot_mask_]; }
     void write_piece(uint32_t from, uint32_t to);
@@ -97,7 +112,7 @@ class Unfolding {
     [[gnu::noinline]] void tell_line_end();
     void tell_joiner();
     void tell_pending(const char* cut_end);
-    void push(LineJoiner& joiner, const Slot& slot);
+    void push(UnfoldingJoiner& joiner, const Slot& slot);
 
     LineReader& reader_;
     Cp932Forms forms_;
@@ -105,6 +120,8 @@ class Unfolding {
     TextWriter& writer_;
     bool explain_;
     bool views_are_lines_; // CP932 text: the driver writes the lines' own bytes
+    // The driver's pieces written as they are, with no margin and no listener.
+    bool pieces_as_they_are_;
     std::vector<Slot> ring_;
     std::vector<Slot*> slots_; // the ring's slots, for quick indexing
     size_t slot_mask_ = 0;     // the ring's size less one, a power of two
@@ -131,6 +148,10 @@ class Unfolding {
     BreakEvent pending_;
     // The kernel calls that read the lines' forms where they lie, or null.
     const KernelCalls* terminated_kernel_;
+    // Those calls read CP932 lines in the reader's buffers, NULs set after.
+    // Speed: one flag for the two tests, 2 fewer instructions per line
+    // (callgrind, zemrak-unfold on the corpus).
+    bool lines_terminated_;
 };
 
 void Unfolding::pass_header() {
@@ -177,7 +198,7 @@ UnfoldError Unfolding::join_lines() {
     int32_t count = handle ? zemrak_end_config(handle.get()) : 0;
     if (count <= 0) return UnfoldError::memory;
     if (slots_.empty()) make_ring(static_cast<size_t>(count));
-    std::vector<LineView> window(LineJoiner::window_entries(count));
+    std::vector<LineView> window(UnfoldingJoiner::window_entries(count));
     JoinOptions options;
     options.joiner = kernel_joiner;
     options.joiner_length = 2;
@@ -186,7 +207,7 @@ UnfoldError Unfolding::join_lines() {
     options.on_verdict = explain_ || listener_ ? record_verdict : nullptr;
     options.verdict_context = this;
     if (TERMINATED_FORMS) options.kernel = terminated_kernel_;
-    LineJoiner joiner(handle.get(), count, window.data(), JoinSink{this, sink_write}, options);
+    UnfoldingJoiner joiner(handle.get(), count, window.data(), UnfoldingSink{this}, options);
 
     const uint64_t first = read_;
     writing_ = first;
@@ -222,8 +243,8 @@ UnfoldError Unfolding::join_lines() {
 // no copy and no heap calls per line, 40 fewer instructions per line in
 // CP932 (1321 to 1281), 48 in UTF-8 (1980 to 1932; callgrind, zemrak-unfold
 // on the corpus), 4 % less CPU time.
-void Unfolding::push(LineJoiner& joiner, const Slot& slot) {
-    if (TERMINATED_FORMS && terminated_kernel_ && views_are_lines_) {
+void Unfolding::push(UnfoldingJoiner& joiner, const Slot& slot) {
+    if (TERMINATED_FORMS && lines_terminated_) {
         const LineReader::Terminated terminated(slot.line, slot.length);
         joiner.push(slot.view.bytes, slot.view.length);
         return;
@@ -240,8 +261,24 @@ void Unfolding::pass_long_line(Slot& slot) {
     reader_.keep_lines(ring_.size());
 }
 
-bool Unfolding::sink_write(void* context, const char* bytes, uint32_t length) {
-    return static_cast<Unfolding*>(context)->write(bytes, length);
+// Called directly, the driver's writes inlined in its step. Speed: 38 fewer
+// instructions per line (1253 to 1215; callgrind, zemrak-unfold on the
+// corpus); CPU time as before.
+bool UnfoldingSink::operator()(const char* bytes, uint32_t length) const {
+    return unfolding->write(bytes, length);
+}
+
+// The joiner and the line end come by calls of their own, so that pieces are
+// not tested for them. Speed: about 9 fewer instructions per line, the
+// joiner's writing inlined about 2 more; with the flags of the common pieces
+// and lines and the line end's quick path 17 fewer in all (1215 to 1197;
+// callgrind, zemrak-unfold on the corpus), CPU time as before.
+bool UnfoldingSink::joiner(const char*, uint32_t) const {
+    return unfolding->write_joiner();
+}
+
+bool UnfoldingSink::line_end() const {
+    return unfolding->write_line_end();
 }
 
 void Unfolding::record_verdict(void* context, int32_t verdict) {
@@ -251,26 +288,32 @@ void Unfolding::record_verdict(void* context, int32_t verdict) {
     self.verdicts_[(self.verdict_head_ + self.verdict_count_++) % self.verdicts_.size()] = verdict;
 }
 
-// The common pieces (a CP932 line's bytes, a line end) are written here and
-// every other case in a call of its own, so that the common ones save few
-// registers. Speed: 14 fewer instructions per line (1439 to 1424; callgrind,
-// zemrak-unfold on the corpus).
+// The common pieces (a CP932 line's bytes, with no margin and no listener to
+// serve) are written here and every other case in a call of its own, so that
+// the common ones save few registers. Speed: 14 fewer instructions per line
+// (1439 to 1424; callgrind, zemrak-unfold on the corpus); with the case's
+// three tests made one flag, about 1 fewer.
 bool Unfolding::write(const char* bytes, uint32_t length) {
-    if (bytes == kernel_joiner) return write_joiner();
-    if (explain_ && margin_due_) margin();
-    // No line holds a line feed: a lone one is the driver's line end.
-    if (length == 1 && bytes[0] == '\n') {
-        if (listener_) tell_line_end();
-        end_line();
-        writer_.line_end();
-        margin_due_ = true;
-        return writer_.ok();
-    }
-    if (views_are_lines_ && !listener_) {
+    if (pieces_as_they_are_) {
         writer_.piece(bytes, length, IsoSet::ascii);
         return writer_.ok();
     }
+    if (explain_ && margin_due_) margin();
     return write_part(bytes, length);
+}
+
+// With no margin and no listener, the line is done and a line feed written.
+// Speed: about 2 fewer instructions per line (callgrind, zemrak-unfold on the
+// corpus).
+bool Unfolding::write_line_end() {
+    if (explain_ || listener_) {
+        if (explain_ && margin_due_) margin();
+        if (listener_) tell_line_end();
+        margin_due_ = true;
+    }
+    end_line();
+    writer_.line_end();
+    return writer_.ok();
 }
 
 bool Unfolding::write_joiner() {
