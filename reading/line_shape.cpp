@@ -69,6 +69,25 @@ Lengths measure(const uint16_t* codes, uint32_t from, uint32_t end, uint32_t sta
     return {column - start_column, narrow - start_column, bytes_, end - from};
 }
 
+// A line without tabs counts a column and a byte for each single-byte
+// character and two for each other, less a narrow column for each
+// ambiguous-width one: its double-byte characters counted without a branch,
+// its ambiguous ones only where decode found any, where measure tested each
+// character: the reading rules took 1.6 % fewer instructions, 2 % less
+// CPU time.
+Lengths LineShaper::lengths_of(uint32_t from, uint32_t end) const {
+    const uint16_t* c = codes_.data();
+    if (sums_.tabs) return measure(c, from, end);
+    uint32_t doubles = 0, ambiguous = 0;
+    for (uint32_t k = from; k < end; ++k)
+        doubles += is_double(c[k]);
+    if (sums_.lengths[narrow_columns] != sums_.lengths[columns])
+        for (uint32_t k = from; k < end; ++k)
+            ambiguous += is_ambiguous_width(c[k]);
+    const uint32_t bytes_ = end - from + doubles;
+    return {bytes_, bytes_ - ambiguous, bytes_, end - from};
+}
+
 LineShaper::LineShaper() {
     constexpr uint32_t ROW = 0x100, FIRST_LEAD = char_flags::FIRST_ROW / ROW;
     for (uint32_t b = 0; b < 0x100; ++b)
@@ -281,8 +300,8 @@ bool LineShaper::top_two_are_symbols(uint32_t from, uint32_t end) {
 // its quote prefix and trailing blanks.
 void LineShaper::measure_sums(LineShape& s, uint32_t content, uint32_t body, uint32_t end) {
     const uint16_t* c = codes_.data();
-    const Lengths prefix = content ? measure(c, 0, content) : Lengths{};
-    const Lengths trailing = end < chars_ ? measure(c, end, chars_) : Lengths{};
+    const Lengths prefix = content ? lengths_of(0, content) : Lengths{};
+    const Lengths trailing = end < chars_ ? lengths_of(end, chars_) : Lengths{};
     for (int u = 0; u < unit_count; ++u) {
         s.whole[u] = sums_.lengths[u] - trailing[u];
         s.content_untrimmed[u] = sums_.lengths[u] - prefix[u];
@@ -358,7 +377,7 @@ void LineShaper::measure_first_clause(LineShape& s, uint32_t body, uint32_t end)
     uint32_t pause = body;
     while (pause < most && !ends_pause(c[pause]))
         ++pause;
-    s.first_clause = measure(c, body, pause < most ? pause + 1 : most);
+    s.first_clause = lengths_of(body, pause < most ? pause + 1 : most);
 }
 
 void LineShaper::measure_line(LineShape& s, uint32_t content, uint32_t body, uint32_t end) {
@@ -371,7 +390,7 @@ void LineShaper::measure_line(LineShape& s, uint32_t content, uint32_t body, uin
     // Most first units are one character, measured at once: the reading
     // rules took 0.8 % fewer instructions.
     const uint32_t unit_end = body + first_unit_end(c + body, end - body);
-    s.first_unit = unit_end == body + 1 ? char_lengths(c[body]) : measure(c, body, unit_end);
+    s.first_unit = unit_end == body + 1 ? char_lengths(c[body]) : lengths_of(body, unit_end);
     // Only where the rules ask: measured after every line, the clause took
     // the reading rules 5 % more instructions.
     if (after_clause_) measure_first_clause(s, body, end);

@@ -84,7 +84,8 @@ class LineShaper {
     void measure_sums(LineShape& s, uint32_t content, uint32_t body, uint32_t end);
     void measure_tabs(LineShape& s, uint32_t content, uint32_t body, uint32_t end);
     void measure_first_clause(LineShape& s, uint32_t body, uint32_t end);
-    uint32_t bytes_of(uint32_t from, uint32_t to) const; // of the characters [from, to)
+    uint32_t bytes_of(uint32_t from, uint32_t to) const;   // of the characters [from, to)
+    Lengths lengths_of(uint32_t from, uint32_t end) const; // as measure, of this line's codes
     bool is_ruled(uint32_t from, uint32_t end);
     void find_rule_marks(uint32_t from, uint32_t end, LineShape& s) const;
     bool top_two_are_symbols(uint32_t from, uint32_t end);
