@@ -3,8 +3,6 @@
 #include "char_kinds.h"
 
 #include <algorithm>
-#include <cstddef>
-#include <iterator>
 
 namespace reading {
 
@@ -16,14 +14,6 @@ constexpr uint32_t LONGEST_LABEL_KEY = 12;
 constexpr uint16_t NOTE_MARK = 0x928D;
 // The runs of rule symbols around a message's title.
 constexpr uint32_t SHORTEST_TITLE_RULE = 3;
-
-// The marks, numbers, letters and brackets a list item opens with all come
-// before the hiragana row, but ① … ⑳ and 注.
-constexpr uint16_t PAST_ITEM_OPENINGS = 0x829F; // ぁ
-constexpr bool before_item_openings_end(const uint16_t* codes, size_t n) {
-    return n == 0 || (codes[0] < PAST_ITEM_OPENINGS && before_item_openings_end(codes + 1, n - 1));
-}
-static_assert(before_item_openings_end(LIST_MARKS, std::size(LIST_MARKS)), "a list mark past kana");
 
 bool item_number_char(uint16_t c, bool first_of_item, bool in_parens) {
     return is_item_number(c) || (!in_parens && first_of_item && is_item_letter(c));
@@ -38,9 +28,6 @@ bool starts_list_item(const uint16_t* codes, uint32_t n) {
     if (i >= n) return false;
     uint16_t c = codes[i];
     if (is_circled_number(c)) return true;
-    // Most lines open with kana or kanji, told so at once: the reading rules
-    // took 0.7 % fewer instructions.
-    if (c >= PAST_ITEM_OPENINGS && c != NOTE_MARK) return false;
     if (is_list_mark(c)) return is_double(c) || (i + 1 < n && codes[i + 1] == ' ');
     if (c == NOTE_MARK)
         return i + 1 < n && (is_closing_paren(codes[i + 1]) || is_colon(codes[i + 1]));
