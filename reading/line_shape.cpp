@@ -91,9 +91,9 @@ Lengths LineShaper::lengths_of(uint32_t from, uint32_t end) const {
 LineShaper::LineShaper() {
     constexpr uint32_t ROW = 0x100, FIRST_LEAD = char_flags::FIRST_ROW / ROW;
     for (uint32_t b = 0; b < 0x100; ++b)
-        row_start_[b] = static_cast<uint16_t>(b >= FIRST_LEAD && b - FIRST_LEAD < LISTED_ROWS
-                                                  ? (b - FIRST_LEAD) * ROW
-                                                  : LISTED_ROWS * ROW);
+        row_of_[b] = row_marks_.data() + (b >= FIRST_LEAD && b - FIRST_LEAD < LISTED_ROWS
+                                              ? (b - FIRST_LEAD) * ROW
+                                              : LISTED_ROWS * ROW);
     for (uint32_t k = 0; k < LISTED_ROWS * ROW; ++k) {
         const auto c = static_cast<uint16_t>(char_flags::FIRST_ROW + k);
         row_marks_[k] = (is_ambiguous_width(c) ? AMBIGUOUS_MARK : 0) +
@@ -131,7 +131,7 @@ bool LineShaper::decode(const char* line, uint32_t length) {
                 const unsigned char t = p[1];
                 if (!(byte_kind::TABLE.of[t] & TRAIL)) return false;
                 *code++ = static_cast<uint16_t>(b << 8 | t);
-                marks += row_marks_[size_t{row_start_[b]} + t];
+                marks += row_of_[b][t];
                 run = 0;
                 p += 2;
                 continue;

@@ -73,6 +73,8 @@ struct LineShape {
 class LineShaper {
   public:
     LineShaper();
+    LineShaper(const LineShaper&) = delete;
+    LineShaper& operator=(const LineShaper&) = delete;
     // s is new, as LineShape{} makes it: the window's lines are made so, and
     // made anew here they took the reading rules 1 % more instructions.
     void shape(const char* line, uint32_t length, LineShape& s);
@@ -96,7 +98,11 @@ class LineShaper {
     // fewer than BAR_OR_COLON_MARK double-byte characters.
     static constexpr uint32_t AMBIGUOUS_MARK = 1, BAR_OR_COLON_MARK = 1u << 31;
     static constexpr uint32_t LISTED_ROWS = (char_flags::ROWS_END - char_flags::FIRST_ROW) / 0x100;
-    std::array<uint16_t, 0x100> row_start_{};
+    // Each lead byte's row of marks, where it was the row's start in them:
+    // one addition less a character, the reading rules took 0.6 % fewer
+    // instructions (CPU time as before). They point into the shaper's own
+    // marks: it is not copied.
+    std::array<const uint32_t*, 0x100> row_of_{};
     std::array<uint32_t, (LISTED_ROWS + 1) * 0x100> row_marks_{};
 
     std::vector<uint16_t> codes_; // the characters, chars_ of them
