@@ -432,6 +432,7 @@ void LineShaper::shape(const char* line, uint32_t length, LineShape& s) {
         --end;
     s.first = codes_[body];
     s.last = codes_[end - 1];
+    s.hang = may_hang(s.last) ? (is_double(s.last) ? 2 : 1) : 0;
     s.content_offset = bytes_of(0, content);
     s.body_offset = s.content_offset + bytes_of(content, body);
     s.trailing_blanks = bytes_of(end, n);
