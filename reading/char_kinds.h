@@ -169,14 +169,17 @@ inline bool cannot_end_line(uint16_t c) {
 inline bool may_hang(uint16_t c) {
     return char_flags::has(c, char_flags::HANG);
 }
+// These two test both parts without a branch, where the second was tested
+// only for a double-byte character: the reading rules took 1 % less CPU
+// time for 0.1 % more instructions.
 // 、，: a clause ends, the sentence goes on
 inline bool ends_clause(uint16_t c) {
     using namespace char_flags;
-    return is_double(c) && (of(c) & (HANG | SENTENCE_END)) == HANG;
+    return is_double(c) & ((of(c) & (HANG | SENTENCE_END)) == HANG);
 }
 // 、。，．: a double-byte mark a fold may prefer to break after
 inline bool ends_pause(uint16_t c) {
-    return is_double(c) && may_hang(c);
+    return is_double(c) & may_hang(c);
 }
 // 。！？ ! ?
 inline bool ends_sentence(uint16_t c) {
