@@ -260,6 +260,7 @@ void append(LineShape& s, const LineShape& b) {
         s.whole[u] = s.whole[u] - content + s.content[u];
     }
     s.last = b.last;
+    s.hang = b.hang;
     s.trailing_blanks = b.trailing_blanks;
     s.longest_ascii_run = std::max(s.longest_ascii_run, b.longest_ascii_run);
     s.column_rules = static_cast<uint16_t>(std::min(s.column_rules + b.column_rules, UINT16_MAX));

@@ -33,15 +33,13 @@ void FoldWidthEstimator::count(const LineShape& line, bool folded, int step) {
     const int folded_step = folded ? step : 0, counted_step = counted ? step : 0;
     other_lines_ = static_cast<uint32_t>(static_cast<int>(other_lines_) + counted_step);
     const Lengths& lengths = whole_line_ ? line.whole : line.content;
-    const bool hangs = may_hang(line.last);
     // A line is longest in columns: no other unit counts a character more.
     static_assert(columns == 0, "the first unit's slot the highest");
     longest_ = std::max(longest_, std::min(lengths[columns], SLOTS - 1));
     for (int u = 0; u < unit_count; ++u) {
-        uint32_t length = lengths[u];
-        // As fitted_length, the hanging mark looked at once: a call of it for
-        // each unit took the reading rules 1.6 % more instructions.
-        if (hangs) length -= (is_double(line.last) && u != characters) ? 2 : 1;
+        // As fitted_length: a call of it for each unit took the reading rules
+        // 1.6 % more instructions.
+        const uint32_t length = lengths[u] - hang_length(line, static_cast<Unit>(u));
         uint32_t slot = std::min(length, SLOTS - 1);
         folded_[u][slot] = static_cast<uint16_t>(folded_[u][slot] + folded_step);
         others_[u][slot] = static_cast<uint16_t>(others_[u][slot] + counted_step);

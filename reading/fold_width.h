@@ -37,14 +37,18 @@ inline uint32_t fold_tolerance(Unit unit) {
     return unit == characters ? 1 : 2;
 }
 
+// The length of the hanging mark that ends the line, if any.
+inline uint32_t hang_length(const LineShape& line, Unit unit) {
+    return unit == characters ? line.hang != 0 : line.hang;
+}
+
 // The length that counts against the width: a hanging 、。 is not counted.
 // Inline, where it was a call: the reading rules took 1.5 % fewer
 // instructions, and with link-time optimisation the WebAssembly module is
 // 35 bytes smaller.
 inline uint32_t fitted_length(const LineShape& line, Unit unit, bool whole_line) {
-    uint32_t n = whole_line ? line.whole[unit] : line.content[unit];
-    if (may_hang(line.last)) n -= (is_double(line.last) && unit != characters) ? 2 : 1;
-    return n;
+    const uint32_t n = whole_line ? line.whole[unit] : line.content[unit];
+    return n - hang_length(line, unit);
 }
 
 // Lines are added one by one, then the width is estimated from them.

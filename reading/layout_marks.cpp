@@ -112,10 +112,7 @@ bool starts_label(const uint16_t* codes, uint32_t n) {
     return false;
 }
 
-bool is_bracket_group(const uint16_t* codes, uint32_t n) {
-    // Looking the first character up in the table before the pairs took the
-    // reading rules 0.6 % fewer instructions.
-    if (n < 2 || !opens_group(codes[0])) return false;
+bool closes_group_at_end(const uint16_t* codes, uint32_t n) {
     const uint16_t open = codes[0], close = closing_bracket(open);
     if (close == 0 || codes[n - 1] != close) return false;
     uint32_t depth = 0;
@@ -124,22 +121,6 @@ bool is_bracket_group(const uint16_t* codes, uint32_t n) {
         if (codes[k] == close && --depth == 0) return k + 1 == n;
     }
     return false;
-}
-
-uint32_t first_unit_end(const uint16_t* codes, uint32_t n) {
-    if (n == 0) return 0;
-    if (is_ascii_graphic(codes[0]) && !cannot_end_line(codes[0])) {
-        uint32_t j = 0;
-        while (j < n && is_ascii_graphic(codes[j]))
-            ++j;
-        return j;
-    }
-    uint32_t j = 1;
-    while (j < n && cannot_end_line(codes[j - 1]))
-        ++j;
-    while (j < n && cannot_start_line(codes[j]))
-        ++j;
-    return j;
 }
 
 } // namespace reading

@@ -4,6 +4,8 @@
 #ifndef ZEMRAK_READING_LAYOUT_MARKS_H
 #define ZEMRAK_READING_LAYOUT_MARKS_H
 
+#include "char_kinds.h"
+
 #include <cstdint>
 
 namespace reading {
@@ -12,8 +14,15 @@ namespace reading {
 bool starts_list_item(const uint16_t* codes, uint32_t n);
 // codes[0, n) is the body: from the first non-blank character.
 bool starts_label(const uint16_t* codes, uint32_t n);
+// Whether the bracket codes[0] opens closes at codes[n - 1] and not before.
+bool closes_group_at_end(const uint16_t* codes, uint32_t n);
 // The body is one bracket group: "【お知らせ】", "[-- Attachment #2 --]".
-bool is_bracket_group(const uint16_t* codes, uint32_t n);
+// Looking the first character up in the table before the pairs took the
+// reading rules 0.6 % fewer instructions; inline, where the test was in the
+// call, 0.8 % fewer.
+inline bool is_bracket_group(const uint16_t* codes, uint32_t n) {
+    return n >= 2 && opens_group(codes[0]) && closes_group_at_end(codes, n);
+}
 // The body opens the text of another message, forwarded or replied to: a
 // short title between runs of one rule symbol, "-----Original Message-----",
 // "-------- 転送メッセージ --------".
@@ -26,7 +35,23 @@ bool ends_attribution(const uint16_t* codes, uint32_t n);
 bool is_attribution_rest(const uint16_t* codes, uint32_t n);
 // The end of the first piece a fold cannot split: an ASCII word, or one
 // character with the brackets before it and the kinsoku characters after it.
-uint32_t first_unit_end(const uint16_t* codes, uint32_t n);
+// Inline, where it was a call: the reading rules took 0.5 % fewer
+// instructions.
+inline uint32_t first_unit_end(const uint16_t* codes, uint32_t n) {
+    if (n == 0) return 0;
+    if (is_ascii_graphic(codes[0]) && !cannot_end_line(codes[0])) {
+        uint32_t j = 0;
+        while (j < n && is_ascii_graphic(codes[j]))
+            ++j;
+        return j;
+    }
+    uint32_t j = 1;
+    while (j < n && cannot_end_line(codes[j - 1]))
+        ++j;
+    while (j < n && cannot_start_line(codes[j]))
+        ++j;
+    return j;
+}
 
 } // namespace reading
 

@@ -52,9 +52,14 @@ struct LineShape {
     // ends a clause or a sentence.
     Lengths first_clause{};
     uint32_t longest_ascii_run = 0;
-    bool list_item = false;    // starts with a list marker or item number
-    bool ruled = false;        // a line drawn with one or two symbols
-    bool table_row = false;    // columns split by tabs or bars
+    bool list_item = false; // starts with a list marker or item number
+    bool ruled = false;     // a line drawn with one or two symbols
+    bool table_row = false; // columns split by tabs or bars
+    // The columns of a 、。，． or . , that ends the line and may hang past the
+    // width: 2, 1, else 0; in characters 1, else 0. Told once here, where the
+    // widths' counts and tests looked its character up each time: the
+    // reading rules took 0.6 % fewer instructions, 2.7 % less CPU time.
+    uint8_t hang = 0;
     uint16_t column_rules = 0; // bars, and runs of tabs inside the text
     // A line of nothing but one or two rule symbols: they, else 0; found only
     // in the line after a ruled line.
@@ -73,6 +78,8 @@ struct LineShape {
 class LineShaper {
   public:
     LineShaper();
+    LineShaper(const LineShaper&) = delete;
+    LineShaper& operator=(const LineShaper&) = delete;
     // s is new, as LineShape{} makes it: the window's lines are made so, and
     // made anew here they took the reading rules 1 % more instructions.
     void shape(const char* line, uint32_t length, LineShape& s);
@@ -84,7 +91,8 @@ class LineShaper {
     void measure_sums(LineShape& s, uint32_t content, uint32_t body, uint32_t end);
     void measure_tabs(LineShape& s, uint32_t content, uint32_t body, uint32_t end);
     void measure_first_clause(LineShape& s, uint32_t body, uint32_t end);
-    uint32_t bytes_of(uint32_t from, uint32_t to) const; // of the characters [from, to)
+    uint32_t bytes_of(uint32_t from, uint32_t to) const;   // of the characters [from, to)
+    Lengths lengths_of(uint32_t from, uint32_t end) const; // as measure, of this line's codes
     bool is_ruled(uint32_t from, uint32_t end);
     void find_rule_marks(uint32_t from, uint32_t end, LineShape& s) const;
     bool top_two_are_symbols(uint32_t from, uint32_t end);
@@ -95,7 +103,11 @@ class LineShaper {
     // fewer than BAR_OR_COLON_MARK double-byte characters.
     static constexpr uint32_t AMBIGUOUS_MARK = 1, BAR_OR_COLON_MARK = 1u << 31;
     static constexpr uint32_t LISTED_ROWS = (char_flags::ROWS_END - char_flags::FIRST_ROW) / 0x100;
-    std::array<uint16_t, 0x100> row_start_{};
+    // Each lead byte's row of marks, where it was the row's start in them:
+    // one addition less a character, the reading rules took 0.6 % fewer
+    // instructions (CPU time as before). They point into the shaper's own
+    // marks: it is not copied.
+    std::array<const uint32_t*, 0x100> row_of_{};
     std::array<uint32_t, (LISTED_ROWS + 1) * 0x100> row_marks_{};
 
     std::vector<uint16_t> codes_; // the characters, chars_ of them

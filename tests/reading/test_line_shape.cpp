@@ -1,6 +1,7 @@
 // What the shaper measures of one line, in its CP932 form: its lengths in
 // each unit, the marks decoding counts (ambiguous-width symbols, bars,
 // colons), and the bytes that make a line broken.
+#include "fold_width.h"
 #include "line_shape.h"
 
 #include <gtest/gtest.h>
@@ -149,6 +150,30 @@ TEST(LineShape, TheFirstUnitIsWhatAFoldCannotSplit) {
         reading::LineShape s;
         shaper.shape(line.data(), static_cast<uint32_t>(line.size()), s);
         EXPECT_EQ(s.first_unit, first_unit);
+    }
+}
+
+TEST(LineShape, AHangingMarkAtTheEndIsNotCountedAgainstTheWidth) {
+    struct HangCase {
+        std::string line;             // CP932
+        uint32_t columns, characters; // fitted to the width
+    };
+    const HangCase cases[] = {
+        {"\x93\xFA\x96\x7B\x81\x42", 4, 2},   // 日本。
+        {"\x93\xFA\x96\x7B\x81\x41  ", 4, 2}, // 日本、 and trailing blanks
+        {"\x93\xFA\x96\x7B\x81\x44", 4, 2},   // 日本．
+        {"abc.", 3, 3},                       // a single-byte mark
+        {"\x93\xFA\x96\x7B", 4, 2},           // 日本: none
+        {"\x93\xFA\x96\x7B\x81\x49", 6, 3},   // 日本！: a mark that does not hang
+    };
+    reading::LineShaper shaper;
+    for (const HangCase& c : cases) {
+        SCOPED_TRACE(c.line);
+        reading::LineShape s;
+        shaper.shape(c.line.data(), static_cast<uint32_t>(c.line.size()), s);
+        EXPECT_EQ(reading::fitted_length(s, reading::columns, false), c.columns);
+        EXPECT_EQ(reading::fitted_length(s, reading::narrow_columns, false), c.columns);
+        EXPECT_EQ(reading::fitted_length(s, reading::characters, false), c.characters);
     }
 }
 
