@@ -216,6 +216,16 @@ bool cut_key(const LineShape& a, const LineShape& b) {
     return is_japanese_letter(b.first) && inside_word(a, b);
 }
 
+// "...", "……": a writer's mark for text left out of a quotation, never the
+// rest of a fold after a sentence's end.
+constexpr uint32_t LEFT_OUT_MARK_MOST_COLUMNS = 6;
+
+bool leaves_text_out(const LineShape& a, const LineShape& b) {
+    const auto dots = [](uint16_t c) { return c == '.' || c == 0x8163 || c == 0x8164; }; // . … ‥
+    return ends_sentence(a.last) && dots(b.first) && dots(b.last) &&
+           b.content[columns] <= LEFT_OUT_MARK_MOST_COLUMNS;
+}
+
 BreakReason layout_break(const LineShape& a, const LineShape& b) {
     if (b.list_item) return BreakReason::list_item;
     if (a.ruled || b.ruled) return BreakReason::ruled_line;
@@ -675,7 +685,8 @@ BreakReason BreakJudge::judge_break(const LineShape& a, const LineShape& b, size
     // A rule or a row cut only at the width itself. One call, where the
     // rules inline it: 1 % fewer instructions.
     const bool tight = laid_out || in_signature_[i];
-    if (reaches_a_width(a, b, i, tight)) return BreakReason::folded;
+    if (reaches_a_width(a, b, i, tight))
+        return leaves_text_out(a, b) ? BreakReason::text_left_out : BreakReason::folded;
     if (!laid_out && moved_value(a, b) && overflows_a_width(a, b, i)) return BreakReason::folded;
     if (laid_out) return layout;
     const FoldWidth& group_width = width_of_key_[key_index_[i]];
