@@ -226,6 +226,13 @@ bool leaves_text_out(const LineShape& a, const LineShape& b) {
            b.content[columns] <= LEFT_OUT_MARK_MOST_COLUMNS;
 }
 
+// A line that ends a sentence, or an address or a message ID in angle
+// brackets ("In <20240307.1234@example.jp>"): what is set in further under
+// it is a block of its own, as a fold starts no line with blanks.
+bool ends_block_line(const LineShape& s) {
+    return ends_sentence(s.last) || s.last == '>';
+}
+
 BreakReason layout_break(const LineShape& a, const LineShape& b) {
     if (b.list_item) return BreakReason::list_item;
     if (a.ruled || b.ruled) return BreakReason::ruled_line;
@@ -234,7 +241,7 @@ BreakReason layout_break(const LineShape& a, const LineShape& b) {
     if (a.bracketed || b.bracketed) return BreakReason::bracketed;
     if (b.label && !cut_key(a, b)) return BreakReason::label;
     if (indented_attribution(a, b)) return BreakReason::attribution;
-    if (ends_sentence(a.last) && indent(b) > indent(a)) return BreakReason::set_in;
+    if (ends_block_line(a) && indent(b) > indent(a)) return BreakReason::set_in;
     if (set_in_with_tab(b)) return BreakReason::set_in;
     return BreakReason::folded;
 }
