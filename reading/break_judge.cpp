@@ -217,12 +217,14 @@ bool cut_key(const LineShape& a, const LineShape& b) {
 }
 
 // "...", "……": a writer's mark for text left out of a quotation, never the
-// rest of a fold after a sentence's end.
+// rest of a fold after a line that ends in a mark, not in a word's letter
+// (a sentence's end, a bracket, a quote): a word trailing off ("待って
+// います...", "foo.deb ...") may leave its dots to a fold.
 constexpr uint32_t LEFT_OUT_MARK_MOST_COLUMNS = 6;
 
 bool leaves_text_out(const LineShape& a, const LineShape& b) {
     const auto dots = [](uint16_t c) { return c == '.' || c == 0x8163 || c == 0x8164; }; // . … ‥
-    return ends_sentence(a.last) && dots(b.first) && dots(b.last) &&
+    return word_kind(a.last) == WordKind::other && dots(b.first) && dots(b.last) &&
            b.content[columns] <= LEFT_OUT_MARK_MOST_COLUMNS;
 }
 

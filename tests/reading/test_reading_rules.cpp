@@ -340,6 +340,15 @@ const Layout layouts[] = {
      "> ...\n"
      "\n"
      "試したところ、新しい版では問題なく動きました。\n"},
+    {"a quotation cut short with \"...\" under a bracket that closes a line at the width",
+     "昨日のメールで次のように書かれていました。\n"
+     "\n"
+     "> 先日お送りしたパッケージの件ですが、インストールの手順を見直し~\n"
+     "> たところ、設定ファイルの場所が古い版のままになっていました。修~\n"
+     "> 正した版を添付しましたので、お試しください（お手数をかけます）\n"
+     "> ...\n"
+     "\n"
+     "試したところ、新しい版では問題なく動きました。\n"},
     {"a character-counted message: an attribution's message ID at the width, the name set in "
      "under it",
      "塩野さん、こんにちは。伊福部です。\n"
