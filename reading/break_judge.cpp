@@ -216,6 +216,25 @@ bool cut_key(const LineShape& a, const LineShape& b) {
     return is_japanese_letter(b.first) && inside_word(a, b);
 }
 
+// "...", "……": a writer's mark for text left out of a quotation, never the
+// rest of a fold after a line that ends in a mark, not in a word's letter
+// (a sentence's end, a bracket, a quote): a word trailing off ("待って
+// います...", "foo.deb ...") may leave its dots to a fold.
+constexpr uint32_t LEFT_OUT_MARK_MOST_COLUMNS = 6;
+
+bool leaves_text_out(const LineShape& a, const LineShape& b) {
+    const auto dots = [](uint16_t c) { return c == '.' || c == 0x8163 || c == 0x8164; }; // . … ‥
+    return word_kind(a.last) == WordKind::other && dots(b.first) && dots(b.last) &&
+           b.content[columns] <= LEFT_OUT_MARK_MOST_COLUMNS;
+}
+
+// A line that ends a sentence, or an address or a message ID in angle
+// brackets ("In <20240307.1234@example.jp>"): what is set in further under
+// it is a block of its own, as a fold starts no line with blanks.
+bool ends_block_line(const LineShape& s) {
+    return ends_sentence(s.last) || s.last == '>';
+}
+
 BreakReason layout_break(const LineShape& a, const LineShape& b) {
     if (b.list_item) return BreakReason::list_item;
     if (a.ruled || b.ruled) return BreakReason::ruled_line;
@@ -224,7 +243,7 @@ BreakReason layout_break(const LineShape& a, const LineShape& b) {
     if (a.bracketed || b.bracketed) return BreakReason::bracketed;
     if (b.label && !cut_key(a, b)) return BreakReason::label;
     if (indented_attribution(a, b)) return BreakReason::attribution;
-    if (ends_sentence(a.last) && indent(b) > indent(a)) return BreakReason::set_in;
+    if (ends_block_line(a) && indent(b) > indent(a)) return BreakReason::set_in;
     if (set_in_with_tab(b)) return BreakReason::set_in;
     return BreakReason::folded;
 }
@@ -676,7 +695,8 @@ BreakReason BreakJudge::judge_break(const LineShape& a, const LineShape& b, size
     // A rule or a row cut only at the width itself. One call, where the
     // rules inline it: 1 % fewer instructions.
     const bool tight = laid_out || in_signature_[i];
-    if (reaches_a_width(a, b, i, tight)) return BreakReason::folded;
+    if (reaches_a_width(a, b, i, tight))
+        return leaves_text_out(a, b) ? BreakReason::text_left_out : BreakReason::folded;
     if (!laid_out && moved_value(a, b) && overflows_a_width(a, b, i)) return BreakReason::folded;
     if (laid_out) return layout;
     const FoldWidth& group_width = width_of_key_[key_index_[i]];

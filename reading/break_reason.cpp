@@ -46,6 +46,8 @@ const char* reason_label(BreakReason reason) {
         return "broken by hand";
     case BreakReason::set_in:
         return "set in";
+    case BreakReason::text_left_out:
+        return "text left out";
     }
     return "?";
 }

@@ -29,6 +29,7 @@ enum class BreakReason : uint8_t {
     attribution,         // the next line, set in, introduces a quotation
     hand_broken,         // a paragraph broken by hand: a line reaches the width by chance
     set_in,              // set in after a sentence or with a tab: a block of its own
+    text_left_out,       // the next line, "..." after a sentence, marks text left out
 };
 
 // Inline, where a call was made for each break in every pass: the reading

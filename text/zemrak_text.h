@@ -109,8 +109,9 @@ int32_t zemrak_text_unfold_into(const char* text, size_t length, const zemrak_te
 #define ZEMRAK_TEXT_REASON_ATTRIBUTION 24  /* the next line, set in, introduces a quotation */
 #define ZEMRAK_TEXT_REASON_HAND_BROKEN 25  /* a paragraph broken by hand throughout */
 #define ZEMRAK_TEXT_REASON_SET_IN 26       /* after a sentence, a line set in further */
+#define ZEMRAK_TEXT_REASON_TEXT_LEFT_OUT 27 /* "..." after a sentence: text left out */
 /* The highest reason code. */
-#define ZEMRAK_TEXT_REASON_LAST ZEMRAK_TEXT_REASON_SET_IN
+#define ZEMRAK_TEXT_REASON_LAST ZEMRAK_TEXT_REASON_TEXT_LEFT_OUT
 
 /* What a join writes in place of the bytes it replaces. */
 #define ZEMRAK_TEXT_MARK_NONE 0   /* nothing */
