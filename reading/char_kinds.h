@@ -175,11 +175,11 @@ inline bool may_hang(uint16_t c) {
 // 、，: a clause ends, the sentence goes on
 inline bool ends_clause(uint16_t c) {
     using namespace char_flags;
-    return is_double(c) & ((of(c) & (HANG | SENTENCE_END)) == HANG);
+    return static_cast<unsigned>(is_double(c)) & ((of(c) & (HANG | SENTENCE_END)) == HANG);
 }
 // 、。，．: a double-byte mark a fold may prefer to break after
 inline bool ends_pause(uint16_t c) {
-    return is_double(c) & may_hang(c);
+    return static_cast<unsigned>(is_double(c)) & static_cast<unsigned>(may_hang(c));
 }
 // 。！？ ! ?
 inline bool ends_sentence(uint16_t c) {
