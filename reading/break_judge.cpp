@@ -1147,6 +1147,21 @@ void BreakJudge::join_refolded_rests(const std::vector<LineShape>& lines,
     }
 }
 
+// A replier's mail program may fold a quoted line well short of its width
+// (after the last 、 or 。 before it, or before a long word) and leave the
+// rest bare: "> ...、", "rest", "> ...". Where the rest and the quoted text
+// that goes on are one word, which the sender's own fold cut, the rest is
+// no reply: both breaks are folds.
+void BreakJudge::join_rests_that_cut_words(const std::vector<LineShape>& lines,
+                                           std::vector<BreakReason>& reasons) const {
+    for (size_t i = 0; i + 2 < lines.size(); ++i) {
+        if (candidate_[i] != into_tail || candidate_[i + 1] != out_of_tail) continue;
+        if (joins(reasons[i]) || joins(reasons[i + 1])) continue;
+        if (!inside_word(lines[i + 1], lines[i + 2])) continue;
+        reasons[i] = reasons[i + 1] = BreakReason::folded_again;
+    }
+}
+
 void BreakJudge::judge(const std::vector<LineShape>& lines, std::vector<BreakReason>& reasons) {
     mark_candidates(lines, reasons);
     estimate_widths(lines, true);
@@ -1158,6 +1173,7 @@ void BreakJudge::judge(const std::vector<LineShape>& lines, std::vector<BreakRea
     judge_candidates(lines, reasons, true);
     judge_folded_again(lines, reasons);
     join_at_own_widths(lines, reasons);
+    join_rests_that_cut_words(lines, reasons);
     join_refolded_rests(lines, reasons);
 }
 

@@ -229,6 +229,16 @@ const Layout layouts[] = {
      "> 、い~\n"
      "つで~\n"
      "> もご連絡ください。\n"},
+    {"a reply at 56 columns that folded quoted lines after a 、 or a 。, leaving the rests "
+     "bare: a rest that ends in a word the sender's fold at 60 cut joins both ways",
+     "山田さん:\n"
+     "> 先日お送りしたパッケージの件ですが、~\n"
+     "インストールの手順を見直~\n"
+     "> したところ、設定ファイルの場所が古い版のままでした。~\n"
+     "直した版~\n"
+     "> を添付しますので、お手数ですがもう一度お試しください。\n"
+     "\n"
+     "承知しました。\n"},
     {"a reply under a quoted sentence whose last words a fold cut off: the reply is no rest",
      "> 山田です。\n"
      ">\n"
