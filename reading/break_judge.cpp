@@ -38,6 +38,9 @@ constexpr uint32_t REFOLDED_PLAIN_LINES = REFOLDED_LINES + 2;
 // Two such lines of a quotation are a guess at the width: a pair at it
 // joins the next line only where the break cuts a word.
 constexpr uint32_t REFOLDED_LINES_GUESSED = 2;
+// Two rests of one line folded twice together take up at most this part of
+// it (a half): a line and a shorter one of a paragraph are no such rests.
+constexpr uint32_t TWO_RESTS_PARTS = 2;
 // A line shorter than this part of the width (a half) may be a lead that a
 // writer set a URL under by hand.
 constexpr uint32_t SHORT_LEAD_PARTS = 2;
@@ -1117,7 +1120,13 @@ void BreakJudge::join_refolded_rests(const std::vector<LineShape>& lines,
     rests_.clear();
     for (size_t i = 1; i + 1 < lines.size(); ++i) {
         if (!is_rest(reasons, i)) continue;
-        LineShape whole = lines[i - 1];
+        // A line folded twice leaves two short rests: both join the line.
+        const bool second_rest =
+            i > 1 && joins(reasons[i - 2]) && same_quotation(lines[i - 2], lines[i]) &&
+            (lines[i - 1].content[columns] + lines[i].content[columns]) * TWO_RESTS_PARTS <=
+                lines[i - 2].content[columns];
+        LineShape whole = lines[second_rest ? i - 2 : i - 1];
+        if (second_rest) append(whole, lines[i - 1]);
         append(whole, lines[i]);
         rests_.push_back({i, key_index_[i - 1], whole});
     }

@@ -239,6 +239,22 @@ const Layout layouts[] = {
      "> を添付しますので、お手数ですがもう一度お試しください。\n"
      "\n"
      "承知しました。\n"},
+    {"a quotation folded at 60 columns by its sender, at 60 by a reply that repeated the "
+     "marks, and at 52 by the next: each line and its two short rests, made whole, show the "
+     "sender's width, and join the sender's next line",
+     "山田さん:\n"
+     "> 先日お送りしたパッケージの件ですが、インストールの~\n"
+     "> 手順を見~\n"
+     "> 直~\n"
+     "> したところ、設定ファイルの場所が古い版のままになっ~\n"
+     "> ておりま~\n"
+     "> し~\n"
+     "> た。修正した版を本日あらためて添付いたしますので、~\n"
+     "> お手数で~\n"
+     "> す~\n"
+     "> がもう一度お試しください。\n"
+     "\n"
+     "承知しました。\n"},
     {"a reply under a quoted sentence whose last words a fold cut off: the reply is no rest",
      "> 山田です。\n"
      ">\n"
