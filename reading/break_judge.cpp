@@ -1120,14 +1120,16 @@ void BreakJudge::join_refolded_rests(const std::vector<LineShape>& lines,
     rests_.clear();
     for (size_t i = 1; i + 1 < lines.size(); ++i) {
         if (!is_rest(reasons, i)) continue;
-        // A line folded twice leaves two short rests: both join the line.
+        // A line folded twice leaves two short rests, with its marks or
+        // without: both join the line.
         const bool second_rest =
-            i > 1 && joins(reasons[i - 2]) && same_quotation(lines[i - 2], lines[i]) &&
+            i > 1 && joins(reasons[i - 2]) &&
             (lines[i - 1].content[columns] + lines[i].content[columns]) * TWO_RESTS_PARTS <=
                 lines[i - 2].content[columns];
-        LineShape whole = lines[second_rest ? i - 2 : i - 1];
-        if (second_rest) append(whole, lines[i - 1]);
-        append(whole, lines[i]);
+        const size_t first = second_rest ? i - 2 : i - 1;
+        LineShape whole = lines[first];
+        for (size_t k = first + 1; k <= i; ++k)
+            append(whole, lines[k]);
         rests_.push_back({i, key_index_[i - 1], whole});
     }
     // Only a quotation with enough rests is looked at: a text of many
