@@ -255,6 +255,20 @@ const Layout layouts[] = {
      "> がもう一度お試しください。\n"
      "\n"
      "承知しました。\n"},
+    {"a quotation refolded at 64 columns with one line cut in two: its short rest joins the "
+     "sender's next line where a fold cut a katakana word between them, though one pair "
+     "shows no width",
+     "佐藤さん:\n"
+     "\n"
+     "> 先日お送りしたパッケージの件ですが、インストールの手順を見直し~\n"
+     "> たところ、設定ファイルの場所が古い版のままになっていました。修~\n"
+     "> 正した版を添付します。\n"
+     ">\n"
+     "> このボックスに何も指定しない場合は、リンク先のファイルは現在の~\n"
+     "> ブラ~\n"
+     "> ウザーウィンドウに表示されます。\n"
+     "\n"
+     "了解です。\n"},
     {"a reply under a quoted sentence whose last words a fold cut off: the reply is no rest",
      "> 山田です。\n"
      ">\n"
