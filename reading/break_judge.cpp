@@ -1136,7 +1136,9 @@ bool BreakJudge::is_rest(const std::vector<BreakReason>& reasons, size_t i) cons
 // from the next may be such a rest: when enough of these pairs, made whole,
 // end at one length, that is the sender's width, and a pair that reaches it
 // joins the next line. A forwarded message that the forwarder's mail
-// program folded again shows the same pairs without quote marks.
+// program folded again shows the same pairs without quote marks. The walk
+// that finds the rests also joins those a fold cut from the text after
+// them, which need no width.
 void BreakJudge::join_refolded_rests(const std::vector<LineShape>& lines,
                                      std::vector<BreakReason>& reasons) {
     rests_.clear();
