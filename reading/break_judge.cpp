@@ -38,6 +38,11 @@ constexpr uint32_t REFOLDED_PLAIN_LINES = REFOLDED_LINES + 2;
 // Two such lines of a quotation are a guess at the width: a pair at it
 // joins the next line only where the break cuts a word.
 constexpr uint32_t REFOLDED_LINES_GUESSED = 2;
+// Two rests of one line folded twice together take up at most this part of
+// it (a half): a line and a shorter one of a paragraph are no such rests.
+constexpr uint32_t TWO_RESTS_PARTS = 2;
+// The codes past ASCII's.
+constexpr uint16_t ASCII_END = 0x80;
 // A line shorter than this part of the width (a half) may be a lead that a
 // writer set a URL under by hand.
 constexpr uint32_t SHORT_LEAD_PARTS = 2;
@@ -208,6 +213,15 @@ inline bool is_hiragana(uint16_t c) {
 // Kana or kanji, told so too.
 inline bool is_japanese_letter(uint16_t c) {
     return is_kanji_or_katakana(c) || is_hiragana(c);
+}
+
+// A fold inside a word that leaves no kanji and no ASCII word at the start
+// of the next line (kana, or a mark kinsoku keeps from it): a line of
+// names, an address or a number ends so by hand too. Kanji told by the code
+// alone, as above.
+bool cuts_kana_word(const LineShape& a, const LineShape& b) {
+    const uint16_t c = b.first;
+    return c >= ASCII_END && c < KANJI_RANGES[0].first && inside_word(a, b);
 }
 
 // A line that looks like "key: value" but starts with the rest of a Japanese
@@ -1094,6 +1108,17 @@ void BreakJudge::join_at_own_widths(const std::vector<LineShape>& lines,
     }
 }
 
+// A replier's mail program may fold a quoted line well short of its width
+// (after the last 、 or 。 before it, or before a long word) and leave the
+// rest bare: "> ...、", "rest", "> ...". Where the rest and the quoted text
+// that goes on are one word, which the sender's own fold cut, the rest is
+// no reply: both breaks are folds.
+bool BreakJudge::is_bare_rest_cut_off(const std::vector<LineShape>& lines,
+                                      const std::vector<BreakReason>& reasons, size_t i) const {
+    if (candidate_[i - 1] != into_tail || candidate_[i] != out_of_tail) return false;
+    return !joins(reasons[i - 1]) && !joins(reasons[i]) && inside_word(lines[i], lines[i + 1]);
+}
+
 // Whether line i, joined to the line before it, may be the rest a refold
 // left: the text goes on after it, kept apart.
 bool BreakJudge::is_rest(const std::vector<BreakReason>& reasons, size_t i) const {
@@ -1111,15 +1136,30 @@ bool BreakJudge::is_rest(const std::vector<BreakReason>& reasons, size_t i) cons
 // from the next may be such a rest: when enough of these pairs, made whole,
 // end at one length, that is the sender's width, and a pair that reaches it
 // joins the next line. A forwarded message that the forwarder's mail
-// program folded again shows the same pairs without quote marks.
+// program folded again shows the same pairs without quote marks. The walk
+// that finds the rests also joins those a fold cut from the text after
+// them, which need no width.
 void BreakJudge::join_refolded_rests(const std::vector<LineShape>& lines,
                                      std::vector<BreakReason>& reasons) {
     rests_.clear();
     for (size_t i = 1; i + 1 < lines.size(); ++i) {
+        if (is_bare_rest_cut_off(lines, reasons, i))
+            reasons[i - 1] = reasons[i] = BreakReason::folded_again;
         if (!is_rest(reasons, i)) continue;
-        LineShape whole = lines[i - 1];
-        append(whole, lines[i]);
+        // A line folded twice leaves two short rests, with its marks or
+        // without: both join the line.
+        const bool second_rest =
+            i > 1 && joins(reasons[i - 2]) &&
+            (lines[i - 1].content[columns] + lines[i].content[columns]) * TWO_RESTS_PARTS <=
+                lines[i - 2].content[columns];
+        const size_t first = second_rest ? i - 2 : i - 1;
+        LineShape whole = lines[first];
+        for (size_t k = first + 1; k <= i; ++k)
+            append(whole, lines[k]);
         rests_.push_back({i, key_index_[i - 1], whole});
+        // A quoted line's rest that a fold cut from the sender's next line.
+        if (lines[i - 1].quote_depth > 0 && cuts_kana_word(lines[i], lines[i + 1]))
+            reasons[i] = BreakReason::folded_again;
     }
     // Only a quotation with enough rests is looked at: a text of many
     // quotations with a rest or two each costs a step per rest.

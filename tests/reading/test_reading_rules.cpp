@@ -229,6 +229,46 @@ const Layout layouts[] = {
      "> 、い~\n"
      "つで~\n"
      "> もご連絡ください。\n"},
+    {"a reply at 56 columns that folded quoted lines after a 、 or a 。, leaving the rests "
+     "bare: a rest that ends in a word the sender's fold at 60 cut joins both ways",
+     "山田さん:\n"
+     "> 先日お送りしたパッケージの件ですが、~\n"
+     "インストールの手順を見直~\n"
+     "> したところ、設定ファイルの場所が古い版のままでした。~\n"
+     "直した版~\n"
+     "> を添付しますので、お手数ですがもう一度お試しください。\n"
+     "\n"
+     "承知しました。\n"},
+    {"a quotation folded at 60 columns by its sender, at 60 by a reply that repeated the "
+     "marks, and at 52 by the next: each line and its two short rests, made whole, show the "
+     "sender's width, and join the sender's next line",
+     "山田さん:\n"
+     "> 先日お送りしたパッケージの件ですが、インストールの~\n"
+     "> 手順を見~\n"
+     "> 直~\n"
+     "> したところ、設定ファイルの場所が古い版のままになっ~\n"
+     "> ておりま~\n"
+     "> し~\n"
+     "> た。修正した版を本日あらためて添付いたしますので、~\n"
+     "> お手数で~\n"
+     "> す~\n"
+     "> がもう一度お試しください。\n"
+     "\n"
+     "承知しました。\n"},
+    {"a quotation refolded at 64 columns with one line cut in two: its short rest joins the "
+     "sender's next line where a fold cut a katakana word between them, though one pair "
+     "shows no width",
+     "佐藤さん:\n"
+     "\n"
+     "> 先日お送りしたパッケージの件ですが、インストールの手順を見直し~\n"
+     "> たところ、設定ファイルの場所が古い版のままになっていました。修~\n"
+     "> 正した版を添付します。\n"
+     ">\n"
+     "> このボックスに何も指定しない場合は、リンク先のファイルは現在の~\n"
+     "> ブラ~\n"
+     "> ウザーウィンドウに表示されます。\n"
+     "\n"
+     "了解です。\n"},
     {"a reply under a quoted sentence whose last words a fold cut off: the reply is no rest",
      "> 山田です。\n"
      ">\n"
