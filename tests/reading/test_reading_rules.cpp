@@ -553,6 +553,13 @@ const Layout layouts[] = {
      "する前に別の場所へ移しておいてください。ご不明な点がありました~\n"
      "ら、~\n"
      "いつでもご連絡ください。\n"},
+    {"prose folded at 62 columns, a line that starts with an aside in brackets, a colon in "
+     "it: no label, its break a fold",
+     "先日お送りしたパッケージの件ですが、インストールの手順を見直し~\n"
+     "たところ、設定ファイルの場所が古い版のままになっていました。修~\n"
+     "正した版では、古い版の設定ファイルを読むかどうかや、読む場合の~\n"
+     "(例: zemrak.conf を残す) 新しい版の設定との違いにより、手順が~\n"
+     "変わります。\n"},
     {"a table and a ruled line stay",
      "名前\t部署\t電話\n"
      "山田　太郎\t開発部\t03-1234-5678\n"
@@ -625,6 +632,10 @@ TEST(ReadingRules, LabelsStartWithAShortKeyAndAColon) {
         {"日時 ６月１２日：会議", false},
         {"　日時：６月", false}, // the blanks before a key are the indent's, not the key's
         {"設定ファイル、控え：済み", false},
+        {"(例: zemrak.conf を残す) 新しい版では", false}, // an aside, its colon inside
+        {"（注：古い版は消えません）", false},
+        {"[件名]: 打ち合わせ", true}, // the bracket closed before the colon
+        {"【日時】：６月１２日（水）", true},
     };
     expect_marks(reading::starts_label, cases);
 }
