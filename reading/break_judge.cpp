@@ -15,6 +15,9 @@ constexpr uint32_t LOOSE_SLACK_COLUMNS = 16;
 // characters for it: a line that ends a sentence further short of the width
 // was written so.
 constexpr uint32_t SENTENCE_PAUSE_SLACK_COLUMNS = 6;
+// A line that ends in a 、 this close to the width folded there, whatever
+// the paragraph's other lines show.
+constexpr uint32_t CLOSE_CLAUSE_SLACK_COLUMNS = 3;
 static_assert(LOOSE_SLACK_COLUMNS < FIRST_CLAUSE_MOST, "a clause measured past every slack");
 // A text with more lines as long as a fold than this shows its width, or
 // was broken by hand.
@@ -769,13 +772,14 @@ void BreakJudge::mark_quote_change(const std::vector<LineShape>& lines, size_t i
 // Some mail programs fold after the last 、 or 。 before the width: a line
 // that ends so a little short of a width, where the next line's first
 // clause would not have fitted.
-bool BreakJudge::folds_at_pause(const LineShape& a, const LineShape& b, size_t i) const {
+bool BreakJudge::folds_at_pause(const LineShape& a, const LineShape& b, size_t i,
+                                uint32_t clause_slack) const {
     if (!ends_pause(a.last)) return false;
     for (const FoldWidth* width : widths_at(a, i)) {
         if (!width || weak(*width)) continue;
         const Unit u = width->unit;
         const uint32_t length = length_at(a, *width);
-        uint32_t slack = ends_sentence(a.last) ? SENTENCE_PAUSE_SLACK_COLUMNS : LOOSE_SLACK_COLUMNS;
+        uint32_t slack = ends_sentence(a.last) ? SENTENCE_PAUSE_SLACK_COLUMNS : clause_slack;
         if (u == characters) slack /= 2;
         if (length <= width->width && length + slack >= width->width &&
             length + b.first_clause[u] > width->width)
@@ -807,6 +811,20 @@ void BreakJudge::join_at_own_width(const std::vector<LineShape>& lines,
             reasons[k] = BreakReason::folded;
 }
 
+// In a paragraph whose lines were not all folded at pauses, the lines that
+// end in a 、 close to the width, the next clause not fitting, are still
+// such folds: a writer who breaks a line after a clause seldom does so this
+// close to the width.
+void BreakJudge::join_close_clause_folds(const std::vector<LineShape>& lines,
+                                         std::vector<BreakReason>& reasons, size_t first,
+                                         size_t end) const {
+    for (size_t k = first; k < end; ++k)
+        if (reasons[k] == BreakReason::short_line && lines[k].quote_depth == 0 &&
+            ends_clause(lines[k].last) &&
+            folds_at_pause(lines[k], lines[k + 1], k, CLOSE_CLAUSE_SLACK_COLUMNS))
+            reasons[k] = BreakReason::folded;
+}
+
 // In a paragraph folded elsewhere (its breaks [first, end)), the lines that
 // end short of the width are such folds, unless one of them cannot be: then
 // its lines were broken by hand. A writer who breaks a line after each
@@ -819,7 +837,10 @@ bool BreakJudge::join_folds_at_pauses(const std::vector<LineShape>& lines,
         const bool sentence = ends_sentence(lines[k].last);
         if (reasons[k] == BreakReason::signature_block && sentence) return false;
         if (reasons[k] != BreakReason::short_line) continue;
-        if (!folds_at_pause(lines[k], lines[k + 1], k)) return false;
+        if (!folds_at_pause(lines[k], lines[k + 1], k, LOOSE_SLACK_COLUMNS)) {
+            join_close_clause_folds(lines, reasons, first, end);
+            return false;
+        }
         at_clause |= ends_clause(lines[k].last);
         at_sentence |= sentence;
     }

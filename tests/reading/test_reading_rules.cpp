@@ -560,6 +560,14 @@ const Layout layouts[] = {
      "正した版では、古い版の設定ファイルを読むかどうかや、読む場合の~\n"
      "(例: zemrak.conf を残す) 新しい版の設定との違いにより、手順が~\n"
      "変わります。\n"},
+    {"prose folded at 62 columns, one line after a 、 two columns short of the width, the next "
+     "clause too long for them; a line ends a sentence far short of it: only that break stays",
+     "先日お送りしたパッケージの件ですが、インストールの手順を見直し~\n"
+     "たところ、設定ファイルの場所が古い版のままになっていました。修~\n"
+     "正した版を添付しますので、古い版の設定ファイルを別の場所に移し~\n"
+     "てから、設定ファイルの場所を新しい版に合わせて直したうえで、~\n"
+     "もう一度お試しください。\n"
+     "なお、次の打ち合わせは来週の月曜日になりました。\n"},
     {"a table and a ruled line stay",
      "名前\t部署\t電話\n"
      "山田　太郎\t開発部\t03-1234-5678\n"
