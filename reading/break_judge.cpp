@@ -771,21 +771,21 @@ void BreakJudge::mark_quote_change(const std::vector<LineShape>& lines, size_t i
 
 // Some mail programs fold after the last 、 or 。 before the width: a line
 // that ends so a little short of a width, where the next line's first
-// clause would not have fitted.
-bool BreakJudge::folds_at_pause(const LineShape& a, const LineShape& b, size_t i,
-                                uint32_t clause_slack) const {
-    if (!ends_pause(a.last)) return false;
+// clause would not have fitted. How far short, in columns (a character two),
+// at the nearest such width; NO_PAUSE_FOLD where none.
+constexpr uint32_t NO_PAUSE_FOLD = UINT32_MAX;
+
+uint32_t BreakJudge::pause_fold_shortfall(const LineShape& a, const LineShape& b, size_t i) const {
+    uint32_t nearest = NO_PAUSE_FOLD;
+    if (!ends_pause(a.last)) return nearest;
     for (const FoldWidth* width : widths_at(a, i)) {
         if (!width || weak(*width)) continue;
         const Unit u = width->unit;
         const uint32_t length = length_at(a, *width);
-        uint32_t slack = ends_sentence(a.last) ? SENTENCE_PAUSE_SLACK_COLUMNS : clause_slack;
-        if (u == characters) slack /= 2;
-        if (length <= width->width && length + slack >= width->width &&
-            length + b.first_clause[u] > width->width)
-            return true;
+        if (length <= width->width && length + b.first_clause[u] > width->width)
+            nearest = std::min(nearest, (width->width - length) << (u == characters));
     }
-    return false;
+    return nearest;
 }
 
 // A paragraph of a text without quote marks may still come from another
@@ -811,40 +811,29 @@ void BreakJudge::join_at_own_width(const std::vector<LineShape>& lines,
             reasons[k] = BreakReason::folded;
 }
 
-// In a paragraph whose lines were not all folded at pauses, the lines that
-// end in a 、 close to the width, the next clause not fitting, are still
-// such folds: a writer who breaks a line after a clause seldom does so this
-// close to the width.
-void BreakJudge::join_close_clause_folds(const std::vector<LineShape>& lines,
-                                         std::vector<BreakReason>& reasons, size_t first,
-                                         size_t end) const {
-    for (size_t k = first; k < end; ++k)
-        if (reasons[k] == BreakReason::short_line && lines[k].quote_depth == 0 &&
-            ends_clause(lines[k].last) &&
-            folds_at_pause(lines[k], lines[k + 1], k, CLOSE_CLAUSE_SLACK_COLUMNS))
-            reasons[k] = BreakReason::folded;
-}
-
 // In a paragraph folded elsewhere (its breaks [first, end)), the lines that
 // end short of the width are such folds, unless one of them cannot be: then
 // its lines were broken by hand. A writer who breaks a line after each
 // sentence never breaks one after a 、: lines that end a sentence are folds
-// only beside a fold at a 、. Whether its lines were joined.
+// only beside a fold at a 、. Whether its lines were joined. Where they
+// were not, a line of text without quote marks that ends in a 、 close to
+// the width is still such a fold: a writer who breaks a line after a clause
+// seldom does so this close to the width.
 bool BreakJudge::join_folds_at_pauses(const std::vector<LineShape>& lines,
                                       std::vector<BreakReason>& reasons, size_t first, size_t end) {
-    bool at_clause = false, at_sentence = false;
+    bool at_clause = false, at_sentence = false, all_paused = true;
     for (size_t k = first; k < end; ++k) {
-        const bool sentence = ends_sentence(lines[k].last);
+        const bool sentence = ends_sentence(lines[k].last), clause = ends_clause(lines[k].last);
         if (reasons[k] == BreakReason::signature_block && sentence) return false;
         if (reasons[k] != BreakReason::short_line) continue;
-        if (!folds_at_pause(lines[k], lines[k + 1], k, LOOSE_SLACK_COLUMNS)) {
-            join_close_clause_folds(lines, reasons, first, end);
-            return false;
-        }
-        at_clause |= ends_clause(lines[k].last);
+        const uint32_t shortfall = pause_fold_shortfall(lines[k], lines[k + 1], k);
+        all_paused &= shortfall <= (sentence ? SENTENCE_PAUSE_SLACK_COLUMNS : LOOSE_SLACK_COLUMNS);
+        if (clause && shortfall <= CLOSE_CLAUSE_SLACK_COLUMNS && lines[k].quote_depth == 0)
+            reasons[k] = BreakReason::folded;
+        at_clause |= clause;
         at_sentence |= sentence;
     }
-    if (at_sentence && !at_clause) return false;
+    if (!all_paused || (at_sentence && !at_clause)) return false;
     for (size_t k = first; k < end; ++k)
         if (reasons[k] == BreakReason::short_line) reasons[k] = BreakReason::folded;
     return true;
