@@ -124,9 +124,19 @@ bool is_bare_tail(const LineShape& quoted, const LineShape& rest, const LineShap
     return quotation_goes_on(quoted, next) || may_be_second_rest(quoted, rest, *next, after);
 }
 
+// List marks that also join words: an arrow of a menu path ("ツール →
+// オプション") or a dash, which a fold may leave at the start of a rest.
+inline bool joins_words(uint16_t c) {
+    return c == 0x81A8 || c == '-' || c == 0x817C; // → - －
+}
+
 // A ruled line or a table row a fold cut: the rest holds only the symbols
-// the rule starts and ends with, or fewer of the row's column rules.
+// the rule starts and ends with, or fewer of the row's column rules. A
+// line of text that ends mid-sentence, its rest starting with an arrow or
+// a dash: judged as text, at the width itself.
 bool continues_layout(const LineShape& a, const LineShape& b) {
+    if (b.list_item && joins_words(b.first))
+        return !a.list_item && !ends_sentence(a.last) && !is_colon(a.last);
     if (a.ruled) {
         const auto of_rule = [&a](uint16_t c) { return c == a.first || c == a.last; };
         const uint16_t first = b.rule_marks[0], second = b.rule_marks[1];
