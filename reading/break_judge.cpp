@@ -124,6 +124,11 @@ bool is_bare_tail(const LineShape& quoted, const LineShape& rest, const LineShap
     return quotation_goes_on(quoted, next) || may_be_second_rest(quoted, rest, *next, after);
 }
 
+// Blanks before the body, in bytes.
+uint32_t indent(const LineShape& s) {
+    return s.body_offset - s.content_offset;
+}
+
 // List marks that also join words: an arrow of a menu path ("ツール →
 // オプション") or a dash, which a fold may leave at the start of a rest.
 inline bool joins_words(uint16_t c) {
@@ -133,10 +138,12 @@ inline bool joins_words(uint16_t c) {
 // A ruled line or a table row a fold cut: the rest holds only the symbols
 // the rule starts and ends with, or fewer of the row's column rules. A
 // line of text that ends mid-sentence, its rest starting with an arrow or
-// a dash: judged as text, at the width itself.
+// a dash no further in (a list set under it is): judged as text, at the
+// width itself.
 bool continues_layout(const LineShape& a, const LineShape& b) {
     if (b.list_item && joins_words(b.first))
-        return !a.list_item && !ends_sentence(a.last) && !is_colon(a.last);
+        return !a.list_item && !ends_sentence(a.last) && !is_colon(a.last) &&
+               indent(b) <= indent(a);
     if (a.ruled) {
         const auto of_rule = [&a](uint16_t c) { return c == a.first || c == a.last; };
         const uint16_t first = b.rule_marks[0], second = b.rule_marks[1];
@@ -144,11 +151,6 @@ bool continues_layout(const LineShape& a, const LineShape& b) {
     }
     if (b.ruled || b.list_item || b.label || b.bracketed) return false;
     return a.table_row && b.column_rules < a.column_rules;
-}
-
-// Blanks before the body, in bytes.
-uint32_t indent(const LineShape& s) {
-    return s.body_offset - s.content_offset;
 }
 
 // A line set in with a tab: a mail program starts the rest of a fold at the

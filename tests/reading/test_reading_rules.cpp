@@ -569,14 +569,18 @@ const Layout layouts[] = {
      "もう一度お試しください。\n"
      "なお、次の打ち合わせは来週の月曜日になりました。\n"},
     {"prose folded at 62 columns in a menu path, its rest starting with the arrow: a fold; "
-     "a list of arrows under a colon stays",
+     "a list of arrows under a colon, and one of dashes set in under a line at the width, stay",
      "先日お送りしたパッケージの件ですが、インストールの手順を見直し~\n"
      "たところ、設定ファイルの場所が古い版のままになっていました。修~\n"
      "正した版では、設定を変えるときにメニューのツール → オプション~\n"
      "→ 読み方の規則を開いてください。\n"
      "手順は次のとおりです:\n"
      "→ 古い版の設定ファイルを別の場所に移す\n"
-     "→ 新しい版を入れる\n"},
+     "→ 新しい版を入れる\n"
+     "\n"
+     "古い版の設定ファイルは次の場所にありますので、新しい版を入れる\n"
+     "  - /etc/zemrak/reading.conf\n"
+     "  - ~/.zemrak/reading.conf\n"},
     {"a table and a ruled line stay",
      "名前\t部署\t電話\n"
      "山田　太郎\t開発部\t03-1234-5678\n"
