@@ -15,6 +15,9 @@ constexpr uint32_t LOOSE_SLACK_COLUMNS = 16;
 // characters for it: a line that ends a sentence further short of the width
 // was written so.
 constexpr uint32_t SENTENCE_PAUSE_SLACK_COLUMNS = 6;
+// A line that ends in a 、 this close to the width folded there, whatever
+// the paragraph's other lines show.
+constexpr uint32_t CLOSE_CLAUSE_SLACK_COLUMNS = 3;
 static_assert(LOOSE_SLACK_COLUMNS < FIRST_CLAUSE_MOST, "a clause measured past every slack");
 // A text with more lines as long as a fold than this shows its width, or
 // was broken by hand.
@@ -126,9 +129,26 @@ bool is_bare_tail(const LineShape& quoted, const LineShape& rest, const LineShap
     return quotation_goes_on(quoted, next) || may_be_second_rest(quoted, rest, *next, after);
 }
 
+// Blanks before the body, in bytes.
+uint32_t indent(const LineShape& s) {
+    return s.body_offset - s.content_offset;
+}
+
+// List marks that also join words: an arrow of a menu path ("ツール →
+// オプション") or a dash, which a fold may leave at the start of a rest.
+inline bool joins_words(uint16_t c) {
+    return c == 0x81A8 || c == '-' || c == 0x817C; // → - －
+}
+
 // A ruled line or a table row a fold cut: the rest holds only the symbols
-// the rule starts and ends with, or fewer of the row's column rules.
+// the rule starts and ends with, or fewer of the row's column rules. A
+// line of text that ends mid-sentence, its rest starting with an arrow or
+// a dash no further in (a list set under it is): judged as text, at the
+// width itself.
 bool continues_layout(const LineShape& a, const LineShape& b) {
+    if (b.list_item && joins_words(b.first))
+        return !a.list_item && !ends_sentence(a.last) && !is_colon(a.last) &&
+               indent(b) <= indent(a);
     if (a.ruled) {
         const auto of_rule = [&a](uint16_t c) { return c == a.first || c == a.last; };
         const uint16_t first = b.rule_marks[0], second = b.rule_marks[1];
@@ -136,11 +156,6 @@ bool continues_layout(const LineShape& a, const LineShape& b) {
     }
     if (b.ruled || b.list_item || b.label || b.bracketed) return false;
     return a.table_row && b.column_rules < a.column_rules;
-}
-
-// Blanks before the body, in bytes.
-uint32_t indent(const LineShape& s) {
-    return s.body_offset - s.content_offset;
 }
 
 // A line set in with a tab: a mail program starts the rest of a fold at the
@@ -782,20 +797,21 @@ void BreakJudge::mark_quote_change(const std::vector<LineShape>& lines, size_t i
 
 // Some mail programs fold after the last 、 or 。 before the width: a line
 // that ends so a little short of a width, where the next line's first
-// clause would not have fitted.
-bool BreakJudge::folds_at_pause(const LineShape& a, const LineShape& b, size_t i) const {
-    if (!ends_pause(a.last)) return false;
+// clause would not have fitted. How far short, in columns (a character two),
+// at the nearest such width; NO_PAUSE_FOLD where none.
+constexpr uint32_t NO_PAUSE_FOLD = UINT32_MAX;
+
+uint32_t BreakJudge::pause_fold_shortfall(const LineShape& a, const LineShape& b, size_t i) const {
+    uint32_t nearest = NO_PAUSE_FOLD;
+    if (!ends_pause(a.last)) return nearest;
     for (const FoldWidth* width : widths_at(a, i)) {
         if (!width || weak(*width)) continue;
         const Unit u = width->unit;
         const uint32_t length = length_at(a, *width);
-        uint32_t slack = ends_sentence(a.last) ? SENTENCE_PAUSE_SLACK_COLUMNS : LOOSE_SLACK_COLUMNS;
-        if (u == characters) slack /= 2;
-        if (length <= width->width && length + slack >= width->width &&
-            length + b.first_clause[u] > width->width)
-            return true;
+        if (length <= width->width && length + b.first_clause[u] > width->width)
+            nearest = std::min(nearest, (width->width - length) << (u == characters));
     }
-    return false;
+    return nearest;
 }
 
 // A paragraph of a text without quote marks may still come from another
@@ -825,19 +841,25 @@ void BreakJudge::join_at_own_width(const std::vector<LineShape>& lines,
 // end short of the width are such folds, unless one of them cannot be: then
 // its lines were broken by hand. A writer who breaks a line after each
 // sentence never breaks one after a 、: lines that end a sentence are folds
-// only beside a fold at a 、. Whether its lines were joined.
+// only beside a fold at a 、. Whether its lines were joined. Where they
+// were not, a line of text without quote marks that ends in a 、 close to
+// the width is still such a fold: a writer who breaks a line after a clause
+// seldom does so this close to the width.
 bool BreakJudge::join_folds_at_pauses(const std::vector<LineShape>& lines,
                                       std::vector<BreakReason>& reasons, size_t first, size_t end) {
-    bool at_clause = false, at_sentence = false;
+    bool at_clause = false, at_sentence = false, all_paused = true;
     for (size_t k = first; k < end; ++k) {
-        const bool sentence = ends_sentence(lines[k].last);
+        const bool sentence = ends_sentence(lines[k].last), clause = ends_clause(lines[k].last);
         if (reasons[k] == BreakReason::signature_block && sentence) return false;
         if (reasons[k] != BreakReason::short_line) continue;
-        if (!folds_at_pause(lines[k], lines[k + 1], k)) return false;
-        at_clause |= ends_clause(lines[k].last);
+        const uint32_t shortfall = pause_fold_shortfall(lines[k], lines[k + 1], k);
+        all_paused &= shortfall <= (sentence ? SENTENCE_PAUSE_SLACK_COLUMNS : LOOSE_SLACK_COLUMNS);
+        if (clause && shortfall <= CLOSE_CLAUSE_SLACK_COLUMNS && lines[k].quote_depth == 0)
+            reasons[k] = BreakReason::folded;
+        at_clause |= clause;
         at_sentence |= sentence;
     }
-    if (at_sentence && !at_clause) return false;
+    if (!all_paused || (at_sentence && !at_clause)) return false;
     for (size_t k = first; k < end; ++k)
         if (reasons[k] == BreakReason::short_line) reasons[k] = BreakReason::folded;
     return true;

@@ -62,7 +62,7 @@ class BreakJudge {
     bool reaches_a_width(const LineShape& a, const LineShape& b, size_t index, bool tight) const;
     bool overflows_a_width(const LineShape& a, const LineShape& b, size_t index) const;
     BreakReason judge_break(const LineShape& a, const LineShape& b, size_t index) const;
-    bool folds_at_pause(const LineShape& a, const LineShape& b, size_t index) const;
+    uint32_t pause_fold_shortfall(const LineShape& a, const LineShape& b, size_t index) const;
     bool joins_again(const std::vector<LineShape>& lines, size_t k) const;
     void judge_folded_again(const std::vector<LineShape>& lines, std::vector<BreakReason>& reasons);
     void join_at_own_widths(const std::vector<LineShape>& lines, std::vector<BreakReason>& reasons);

@@ -92,6 +92,18 @@ bool padded_key(const uint16_t* codes, uint32_t n, uint32_t k) {
     return k < n && is_colon(codes[k]);
 }
 
+// Whether the line opens a parenthesis that codes[0, k) leaves open: an
+// aside ("(例: udev を使用) と…"), whose colon ends no key. Parentheses
+// only, told here, and a plain loop: std::find and closing_bracket made the
+// WebAssembly module 300 and 100 bytes larger.
+bool inside_opened_paren(const uint16_t* codes, uint32_t k) {
+    const uint16_t close = codes[0] == '(' ? ')' : codes[0] == 0x8169 ? 0x816A : 0; // （）
+    if (close == 0) return false;
+    for (uint32_t j = 1; j < k; ++j)
+        if (codes[j] == close) return false;
+    return true;
+}
+
 bool starts_label(const uint16_t* codes, uint32_t n) {
     for (uint32_t k = 0; k < n && k < LONGEST_LABEL_KEY; ++k) {
         uint16_t c = codes[k];
@@ -100,7 +112,10 @@ bool starts_label(const uint16_t* codes, uint32_t n) {
         if (c > ':' && (c < IDEOGRAPHIC_SPACE || c > 0x8146)) continue;
         if (is_blank(c)) return k > 0 && padded_key(codes, n, k);
         if (c == 0x8141 || c == 0x8142) return false; // 、。
-        if (c == 0x8146) return k > 0;                // ：
+        if (c == 0x8146 || c == ':') {                // ：:
+            if (k == 0 || inside_opened_paren(codes, k)) return false;
+            if (c == 0x8146) return true;
+        }
         if (c != ':') continue;
         uint16_t next = k + 1 < n ? codes[k + 1] : ' ';
         if (k > 0 && is_blank(next)) return true;

@@ -593,6 +593,34 @@ const Layout layouts[] = {
      "する前に別の場所へ移しておいてください。ご不明な点がありました~\n"
      "ら、~\n"
      "いつでもご連絡ください。\n"},
+    {"prose folded at 62 columns, a line that starts with an aside in brackets, a colon in "
+     "it: no label, its break a fold",
+     "先日お送りしたパッケージの件ですが、インストールの手順を見直し~\n"
+     "たところ、設定ファイルの場所が古い版のままになっていました。修~\n"
+     "正した版では、古い版の設定ファイルを読むかどうかや、読む場合の~\n"
+     "(例: zemrak.conf を残す) 新しい版の設定との違いにより、手順が~\n"
+     "変わります。\n"},
+    {"prose folded at 62 columns, one line after a 、 two columns short of the width, the next "
+     "clause too long for them; a line ends a sentence far short of it: only that break stays",
+     "先日お送りしたパッケージの件ですが、インストールの手順を見直し~\n"
+     "たところ、設定ファイルの場所が古い版のままになっていました。修~\n"
+     "正した版を添付しますので、古い版の設定ファイルを別の場所に移し~\n"
+     "てから、設定ファイルの場所を新しい版に合わせて直したうえで、~\n"
+     "もう一度お試しください。\n"
+     "なお、次の打ち合わせは来週の月曜日になりました。\n"},
+    {"prose folded at 62 columns in a menu path, its rest starting with the arrow: a fold; "
+     "a list of arrows under a colon, and one of dashes set in under a line at the width, stay",
+     "先日お送りしたパッケージの件ですが、インストールの手順を見直し~\n"
+     "たところ、設定ファイルの場所が古い版のままになっていました。修~\n"
+     "正した版では、設定を変えるときにメニューのツール → オプション~\n"
+     "→ 読み方の規則を開いてください。\n"
+     "手順は次のとおりです:\n"
+     "→ 古い版の設定ファイルを別の場所に移す\n"
+     "→ 新しい版を入れる\n"
+     "\n"
+     "古い版の設定ファイルは次の場所にありますので、新しい版を入れる\n"
+     "  - /etc/zemrak/reading.conf\n"
+     "  - ~/.zemrak/reading.conf\n"},
     {"a table and a ruled line stay",
      "名前\t部署\t電話\n"
      "山田　太郎\t開発部\t03-1234-5678\n"
@@ -665,6 +693,10 @@ TEST(ReadingRules, LabelsStartWithAShortKeyAndAColon) {
         {"日時 ６月１２日：会議", false},
         {"　日時：６月", false}, // the blanks before a key are the indent's, not the key's
         {"設定ファイル、控え：済み", false},
+        {"(例: zemrak.conf を残す) 新しい版では", false}, // an aside, its colon inside
+        {"（注：古い版は消えません）", false},
+        {"[件名]: 打ち合わせ", true}, // the bracket closed before the colon
+        {"【日時】：６月１２日（水）", true},
     };
     expect_marks(reading::starts_label, cases);
 }
