@@ -112,7 +112,7 @@ bool starts_label(const uint16_t* codes, uint32_t n) {
         if (c > ':' && (c < IDEOGRAPHIC_SPACE || c > 0x8146)) continue;
         if (is_blank(c)) return k > 0 && padded_key(codes, n, k);
         if (c == 0x8141 || c == 0x8142) return false; // 、。
-        if (c == 0x8146 || c == ':') {                // ：:
+        if (is_colon(c)) {
             if (k == 0 || inside_opened_paren(codes, k)) return false;
             if (c == 0x8146) return true;
         }
