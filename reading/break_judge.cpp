@@ -931,14 +931,14 @@ void BreakJudge::judge_candidates(const std::vector<LineShape>& lines,
         for (size_t k = i; !paused && signs.sentence_lines && k < j; ++k)
             if (joins(reasons[k]) && ends_sentence(lines[k].last))
                 reasons[k] = BreakReason::sentence_lines;
-        // A paragraph broken by hand, a fold that cuts a word, or joins that
-        // may reach the width by chance, noted for keep_chance_widths.
+        // A paragraph broken by hand, kept above or without a join, a fold
+        // that cuts a word, or joins that may reach the width by chance,
+        // noted for keep_chance_widths.
         if (hand_signs && !paused && j > i) {
-            if (!signs.folded)
-                text_broken_by_hand_ |= signs.phrase_break && !signs.cuts_word;
-            else if (signs.join_cuts_word)
+            text_broken_by_hand_ |= signs.phrase_break && !signs.cuts_word;
+            if (signs.folded && signs.join_cuts_word)
                 text_folds_cut_words_ = true;
-            else
+            else if (signs.folded)
                 note_chance_paragraph(lines, i, j);
         }
         i = j + 1;

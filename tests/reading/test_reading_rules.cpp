@@ -371,6 +371,17 @@ const Layout layouts[] = {
      "二つだけです。\n"
      "手で書き換えた設定ファイルや、ほかのプログラムが使うものは\n"
      "新しい場所へ移されませんので、移す前に控えておいてください。\n"},
+    {"a text broken by hand: a paragraph kept for a line broken mid-sentence shows it, and "
+     "another paragraph keeps its line that reaches the width by chance",
+     "山本さん\n"
+     "\n"
+     "先日お送りしたパッケージの件ですが、手順を見直したところ古い版の\n"
+     "設定ファイルの場所がそのままになっていましたので、今回は\n"
+     "直した版を添付いたします。\n"
+     "\n"
+     "お手数ですが、古い版の設定ファイルを別の所に移してから新しい版を\n"
+     "入れてもう一度お試しください。\n"
+     "結果はこちらでも確かめます。\n"},
     {"a quotation cut short with \"...\" under a sentence that ends at the width",
      "昨日のメールで次のように書かれていました。\n"
      "\n"
