@@ -1091,6 +1091,16 @@ bool BreakJudge::joins_again(const std::vector<LineShape>& lines, size_t k) cons
     return breaks_in_words(lines, last, last + 1) || dropped_space(a.last, b.first);
 }
 
+// A line of the second pass without quote marks that ends a sentence, the
+// next line not made whole: a text folded again shows lines made whole one
+// after another, where a writer who starts each sentence on a line of its
+// own leaves the line after a sentence alone.
+bool BreakJudge::ends_sentence_before_line(size_t k) const {
+    const LineShape& line = joined_[k];
+    return ends_sentence(line.last) && line.quote_depth == 0 &&
+           joined_first_[k + 1] == joined_last_[k + 1];
+}
+
 // Text folded once and then again at a narrower width: the lines joined so
 // far are the first fold's lines, and their own folds are joined too.
 void BreakJudge::judge_folded_again(const std::vector<LineShape>& lines,
@@ -1112,7 +1122,7 @@ void BreakJudge::judge_folded_again(const std::vector<LineShape>& lines,
     judge_candidates(joined_, joined_reasons_, false);
     for (size_t k = 0; k + 1 < joined_.size(); ++k) {
         if (!joins(joined_reasons_[k])) continue;
-        if (joins_again(lines, k))
+        if (joins_again(lines, k) && !ends_sentence_before_line(k))
             reasons[joined_last_[k]] = BreakReason::folded_again;
         else
             joined_reasons_[k] = BreakReason::short_line;

@@ -64,6 +64,7 @@ class BreakJudge {
     BreakReason judge_break(const LineShape& a, const LineShape& b, size_t index) const;
     uint32_t pause_fold_shortfall(const LineShape& a, const LineShape& b, size_t index) const;
     bool joins_again(const std::vector<LineShape>& lines, size_t k) const;
+    bool ends_sentence_before_line(size_t k) const;
     void judge_folded_again(const std::vector<LineShape>& lines, std::vector<BreakReason>& reasons);
     void join_at_own_widths(const std::vector<LineShape>& lines, std::vector<BreakReason>& reasons);
     void join_at_own_width(const std::vector<LineShape>& lines, std::vector<BreakReason>& reasons,

@@ -382,6 +382,15 @@ const Layout layouts[] = {
      "お手数ですが、古い版の設定ファイルを別の所に移してから新しい版を\n"
      "入れてもう一度お試しください。\n"
      "結果はこちらでも確かめます。\n"},
+    {"sentences a line, the long ones folded at 64 columns: a line made whole that ends a "
+     "sentence keeps its break before a line of its own, at whatever length they show",
+     "先日お送りしたパッケージの件ですが、インストールの手順を見直した~\n"
+     "ところ、古い版のままでした。\n"
+     "修正した版を添付いたしますので、お試しください。\n"
+     "\n"
+     "新しい版では、古い版の設定ファイルを読むかどうかを起動のときに尋~\n"
+     "ねるので、移さずに済みます。\n"
+     "手順は前と同じです。\n"},
     {"a quotation cut short with \"...\" under a sentence that ends at the width",
      "昨日のメールで次のように書かれていました。\n"
      "\n"
