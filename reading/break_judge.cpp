@@ -51,6 +51,11 @@ constexpr uint16_t ASCII_END = 0x80;
 constexpr uint32_t SHORT_LEAD_PARTS = 2;
 // An ASCII run this long is a URL or a path, not a word.
 constexpr uint32_t URL_LIKE_RUN = 12;
+// A text without quote marks with at least this many lines broken
+// mid-sentence short of the width, and this many such lines (3) for every
+// two joins (2), was broken by hand.
+constexpr uint32_t LEAST_HAND_BREAKS = 2;
+constexpr uint32_t HAND_BREAKS_PER_JOINS = 3, JOINS_PER_HAND_BREAKS = 2;
 
 bool same_quotation(const LineShape& a, const LineShape& b) {
     return a.quote_depth == b.quote_depth && a.quote_key == b.quote_key;
@@ -871,6 +876,17 @@ bool plain_prose(const LineShape& s) {
              s.signature_separator || s.attribution || s.attribution_rest);
 }
 
+// A break between lines of prose at the margin that may be a writer's: it
+// cuts no word, and it is not one between ASCII words, where mail programs
+// fold English text, nor in a line that opens a bracket.
+bool may_break_by_hand(const std::vector<LineShape>& lines, size_t k) {
+    const LineShape &a = lines[k], &b = lines[k + 1];
+    if (!plain_prose(a) || !plain_prose(b) || indent(a) > 0 || indent(b) > 0) return false;
+    if (opens_group(a.first) || (is_ascii_graphic(a.last) && !is_japanese_letter(b.first)))
+        return false;
+    return !cuts_word_at(lines, k);
+}
+
 // The joins of breaks [first, end) kept: the lines were broken by hand. One
 // copy for its callers: the WebAssembly module 267 bytes smaller.
 [[gnu::noinline]] void keep_hand_breaks(std::vector<BreakReason>& reasons, size_t first,
@@ -898,6 +914,33 @@ void BreakJudge::note_chance_paragraph(const std::vector<LineShape>& lines, size
                                    lines.begin() + static_cast<long>(end) + 1, plain_prose);
     if (prose && chance_count_ < MOST_CHANCE_PARAGRAPHS)
         chance_paragraphs_[chance_count_++] = {first, end};
+}
+
+// Counts for keep_hand_text_breaks the lines of breaks [first, end) of a
+// text without quote marks broken mid-sentence short of the width, and the
+// joins.
+void BreakJudge::count_hand_breaks(const std::vector<LineShape>& lines,
+                                   const std::vector<BreakReason>& reasons, size_t first,
+                                   size_t end) {
+    for (size_t k = first; k < end; ++k) {
+        hand_breaks_ += breaks_mid_sentence(lines[k], reasons[k]);
+        text_joins_ += joins(reasons[k]);
+    }
+}
+
+// A text without quote marks with more lines broken mid-sentence short of
+// the width than joins was broken by hand, its lines as long as the width
+// by chance: its joins that a writer may have made stay. Looked at again
+// only then.
+void BreakJudge::keep_hand_text_breaks(const std::vector<LineShape>& lines,
+                                       std::vector<BreakReason>& reasons) {
+    if (hand_breaks_ < LEAST_HAND_BREAKS ||
+        hand_breaks_ * JOINS_PER_HAND_BREAKS < text_joins_ * HAND_BREAKS_PER_JOINS)
+        return;
+    for (size_t k = 0; k + 1 < lines.size(); ++k)
+        if (candidate_[k] == same_quote && lines[k].quote_depth == 0 && !in_signature_[k] &&
+            joins(reasons[k]) && may_break_by_hand(lines, k))
+            reasons[k] = BreakReason::hand_broken;
 }
 
 void BreakJudge::judge_candidates(const std::vector<LineShape>& lines,
@@ -941,9 +984,14 @@ void BreakJudge::judge_candidates(const std::vector<LineShape>& lines,
             else if (signs.folded)
                 note_chance_paragraph(lines, i, j);
         }
+        if (first_pass && lines[i].quote_depth == 0 && !in_signature_[i])
+            count_hand_breaks(lines, reasons, i, j);
         i = j + 1;
     }
-    if (first_pass) keep_chance_widths(reasons);
+    if (first_pass) {
+        keep_chance_widths(reasons);
+        keep_hand_text_breaks(lines, reasons);
+    }
 }
 
 // The second pass judges the paragraphs (runs of candidate breaks) the first
@@ -1227,6 +1275,7 @@ void BreakJudge::judge(const std::vector<LineShape>& lines, std::vector<BreakRea
     own_width_paragraphs_.clear();
     chance_count_ = 0;
     text_broken_by_hand_ = text_folds_cut_words_ = false;
+    hand_breaks_ = text_joins_ = 0;
     judge_candidates(lines, reasons, true);
     judge_folded_again(lines, reasons);
     join_at_own_widths(lines, reasons);

@@ -80,6 +80,10 @@ class BreakJudge {
                           bool first_pass);
     void note_chance_paragraph(const std::vector<LineShape>& lines, size_t first, size_t end);
     void keep_chance_widths(std::vector<BreakReason>& reasons);
+    void count_hand_breaks(const std::vector<LineShape>& lines,
+                           const std::vector<BreakReason>& reasons, size_t first, size_t end);
+    void keep_hand_text_breaks(const std::vector<LineShape>& lines,
+                               std::vector<BreakReason>& reasons);
     // The second pass, over the paragraphs the first joined or whose widths
     // changed.
     void keep_paragraph(const std::vector<LineShape>& lines,
@@ -111,6 +115,9 @@ class BreakJudge {
     std::array<std::pair<size_t, size_t>, MOST_CHANCE_PARAGRAPHS> chance_paragraphs_;
     uint32_t chance_count_ = 0;
     bool text_broken_by_hand_ = false, text_folds_cut_words_ = false;
+    // The text's lines without quote marks broken mid-sentence short of the
+    // width, and its joins, outside signatures.
+    uint32_t hand_breaks_ = 0, text_joins_ = 0;
     std::vector<uint32_t> key_index_;                  // per text line: its quotation
     std::vector<uint64_t> keys_;                       // per quotation: its part, depth and marks
     uint32_t parts_ = 0;                               // openings of forwarded messages

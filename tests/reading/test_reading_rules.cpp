@@ -391,6 +391,16 @@ const Layout layouts[] = {
      "新しい版では、古い版の設定ファイルを読むかどうかを起動のときに尋~\n"
      "ねるので、移さずに済みます。\n"
      "手順は前と同じです。\n"},
+    {"a text broken by hand mid-sentence more often than its lines reach the width: a line "
+     "that reaches it at a phrase's end stays, the fold that cuts a word joins",
+     "山本さん\n"
+     "\n"
+     "先日お送りしたパッケージの件ですが、インストールの手順を見直したら\n"
+     "設定ファイルの場所が古い版のままになっていたため\n"
+     "今回は直した版を添付いたしますので\n"
+     "お手数ですが\n"
+     "古い版の設定ファイルを別の場所に移してから、新しい版を入れてもう一~\n"
+     "度お試しください。\n"},
     {"a quotation cut short with \"...\" under a sentence that ends at the width",
      "昨日のメールで次のように書かれていました。\n"
      "\n"
