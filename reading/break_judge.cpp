@@ -497,7 +497,8 @@ bool breaks_mid_sentence(const LineShape& a, BreakReason reason) {
 struct ParagraphSigns {
     bool folded = false;         // a break joins
     bool sentence_lines = false; // a line ends a sentence short of the width
-    bool phrase_break = false;   // a line ends mid-sentence (kana, 、) short of it
+    uint32_t phrase_breaks = 0;  // lines that end mid-sentence (kana, 、) short of it
+    uint32_t joins = 0;          // breaks that join
     bool cuts_word = false;      // a break cuts a word, not a URL
     bool join_cuts_word = false; // a join does
 };
@@ -519,11 +520,12 @@ ParagraphSigns read_paragraph(const std::vector<LineShape>& lines,
         const bool short_of_width =
             reason == BreakReason::short_line || reason == BreakReason::signature_block;
         signs.sentence_lines |= short_of_width && ends_sentence(last);
-        signs.phrase_break |= breaks_mid_sentence(lines[k], reason);
+        signs.phrase_breaks += breaks_mid_sentence(lines[k], reason);
+        signs.joins += joins(reason);
     }
     // Looked for only where it decides: the reading rules took 4 % fewer
     // instructions.
-    for (size_t k = first; signs.phrase_break && k < end && !signs.cuts_word; ++k)
+    for (size_t k = first; signs.phrase_breaks && k < end && !signs.cuts_word; ++k)
         signs.cuts_word = cuts_word_at(lines, k);
     for (size_t k = first; hand_signs && signs.folded && k < end && !signs.join_cuts_word; ++k)
         signs.join_cuts_word = joins(reasons[k]) && cuts_word_at(lines, k);
@@ -871,19 +873,19 @@ bool BreakJudge::join_folds_at_pauses(const std::vector<LineShape>& lines,
 }
 
 // A line of prose: nothing of a layout marks it.
-bool plain_prose(const LineShape& s) {
+// One copy for its callers: the WebAssembly module 79 bytes smaller.
+[[gnu::noinline]] bool plain_prose(const LineShape& s) {
     return !(s.list_item || s.ruled || s.table_row || s.label || s.bracketed ||
              s.signature_separator || s.attribution || s.attribution_rest);
 }
 
 // A break between lines of prose at the margin that may be a writer's: it
 // cuts no word, and it is not one between ASCII words, where mail programs
-// fold English text, nor in a line that opens a bracket.
+// fold English text.
 bool may_break_by_hand(const std::vector<LineShape>& lines, size_t k) {
     const LineShape &a = lines[k], &b = lines[k + 1];
     if (!plain_prose(a) || !plain_prose(b) || indent(a) > 0 || indent(b) > 0) return false;
-    if (opens_group(a.first) || (is_ascii_graphic(a.last) && !is_japanese_letter(b.first)))
-        return false;
+    if (is_ascii_graphic(a.last) && is_ascii_graphic(b.first)) return false;
     return !cuts_word_at(lines, k);
 }
 
@@ -916,25 +918,13 @@ void BreakJudge::note_chance_paragraph(const std::vector<LineShape>& lines, size
         chance_paragraphs_[chance_count_++] = {first, end};
 }
 
-// Counts for keep_hand_text_breaks the lines of breaks [first, end) of a
-// text without quote marks broken mid-sentence short of the width, and the
-// joins.
-void BreakJudge::count_hand_breaks(const std::vector<LineShape>& lines,
-                                   const std::vector<BreakReason>& reasons, size_t first,
-                                   size_t end) {
-    for (size_t k = first; k < end; ++k) {
-        hand_breaks_ += breaks_mid_sentence(lines[k], reasons[k]);
-        text_joins_ += joins(reasons[k]);
-    }
-}
-
 // A text without quote marks with more lines broken mid-sentence short of
 // the width than joins was broken by hand, its lines as long as the width
-// by chance: its joins that a writer may have made stay. Looked at again
-// only then.
+// by chance: its joins that a writer may have made stay. Its lines are
+// looked at again only then.
 void BreakJudge::keep_hand_text_breaks(const std::vector<LineShape>& lines,
                                        std::vector<BreakReason>& reasons) {
-    if (hand_breaks_ < LEAST_HAND_BREAKS ||
+    if (text_joins_ == 0 || hand_breaks_ < LEAST_HAND_BREAKS ||
         hand_breaks_ * JOINS_PER_HAND_BREAKS < text_joins_ * HAND_BREAKS_PER_JOINS)
         return;
     for (size_t k = 0; k + 1 < lines.size(); ++k)
@@ -968,8 +958,15 @@ void BreakJudge::judge_candidates(const std::vector<LineShape>& lines,
             own_width_paragraphs_.emplace_back(i, j);
         // Broken by hand mid-sentence, and no break cuts a word: the writer
         // broke every line, and those that reach the width do so by chance.
-        if (!paused && signs.folded && signs.phrase_break && !signs.cuts_word)
-            keep_hand_breaks(reasons, i, j);
+        const bool kept = !paused && signs.folded && signs.phrase_breaks && !signs.cuts_word;
+        if (kept) keep_hand_breaks(reasons, i, j);
+        // Counted for keep_hand_text_breaks where the signs were read: the
+        // lines short of the width a pause fold joined end no line broken by
+        // hand, and the joins just kept count no more.
+        if (first_pass && lines[i].quote_depth == 0 && !in_signature_[i]) {
+            hand_breaks_ += paused ? 0 : signs.phrase_breaks;
+            text_joins_ += kept ? 0 : signs.joins;
+        }
         // Written a sentence a line: its sentence ends at the width stay too.
         for (size_t k = i; !paused && signs.sentence_lines && k < j; ++k)
             if (joins(reasons[k]) && ends_sentence(lines[k].last))
@@ -978,14 +975,12 @@ void BreakJudge::judge_candidates(const std::vector<LineShape>& lines,
         // that cuts a word, or joins that may reach the width by chance,
         // noted for keep_chance_widths.
         if (hand_signs && !paused && j > i) {
-            text_broken_by_hand_ |= signs.phrase_break && !signs.cuts_word;
+            text_broken_by_hand_ |= signs.phrase_breaks && !signs.cuts_word;
             if (signs.folded && signs.join_cuts_word)
                 text_folds_cut_words_ = true;
             else if (signs.folded)
                 note_chance_paragraph(lines, i, j);
         }
-        if (first_pass && lines[i].quote_depth == 0 && !in_signature_[i])
-            count_hand_breaks(lines, reasons, i, j);
         i = j + 1;
     }
     if (first_pass) {

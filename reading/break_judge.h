@@ -80,8 +80,6 @@ class BreakJudge {
                           bool first_pass);
     void note_chance_paragraph(const std::vector<LineShape>& lines, size_t first, size_t end);
     void keep_chance_widths(std::vector<BreakReason>& reasons);
-    void count_hand_breaks(const std::vector<LineShape>& lines,
-                           const std::vector<BreakReason>& reasons, size_t first, size_t end);
     void keep_hand_text_breaks(const std::vector<LineShape>& lines,
                                std::vector<BreakReason>& reasons);
     // The second pass, over the paragraphs the first joined or whose widths
