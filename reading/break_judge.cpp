@@ -51,6 +51,11 @@ constexpr uint16_t ASCII_END = 0x80;
 constexpr uint32_t SHORT_LEAD_PARTS = 2;
 // An ASCII run this long is a URL or a path, not a word.
 constexpr uint32_t URL_LIKE_RUN = 12;
+// A text without quote marks with at least this many lines broken
+// mid-sentence short of the width, and this many such lines (3) for every
+// two joins (2), was broken by hand.
+constexpr uint32_t LEAST_HAND_BREAKS = 2;
+constexpr uint32_t HAND_BREAKS_PER_JOINS = 3, JOINS_PER_HAND_BREAKS = 2;
 
 bool same_quotation(const LineShape& a, const LineShape& b) {
     return a.quote_depth == b.quote_depth && a.quote_key == b.quote_key;
@@ -492,7 +497,8 @@ bool breaks_mid_sentence(const LineShape& a, BreakReason reason) {
 struct ParagraphSigns {
     bool folded = false;         // a break joins
     bool sentence_lines = false; // a line ends a sentence short of the width
-    bool phrase_break = false;   // a line ends mid-sentence (kana, 、) short of it
+    uint32_t phrase_breaks = 0;  // lines that end mid-sentence (kana, 、) short of it
+    uint32_t joins = 0;          // breaks that join
     bool cuts_word = false;      // a break cuts a word, not a URL
     bool join_cuts_word = false; // a join does
 };
@@ -514,11 +520,12 @@ ParagraphSigns read_paragraph(const std::vector<LineShape>& lines,
         const bool short_of_width =
             reason == BreakReason::short_line || reason == BreakReason::signature_block;
         signs.sentence_lines |= short_of_width && ends_sentence(last);
-        signs.phrase_break |= breaks_mid_sentence(lines[k], reason);
+        signs.phrase_breaks += breaks_mid_sentence(lines[k], reason);
+        signs.joins += joins(reason);
     }
     // Looked for only where it decides: the reading rules took 4 % fewer
     // instructions.
-    for (size_t k = first; signs.phrase_break && k < end && !signs.cuts_word; ++k)
+    for (size_t k = first; signs.phrase_breaks && k < end && !signs.cuts_word; ++k)
         signs.cuts_word = cuts_word_at(lines, k);
     for (size_t k = first; hand_signs && signs.folded && k < end && !signs.join_cuts_word; ++k)
         signs.join_cuts_word = joins(reasons[k]) && cuts_word_at(lines, k);
@@ -866,9 +873,20 @@ bool BreakJudge::join_folds_at_pauses(const std::vector<LineShape>& lines,
 }
 
 // A line of prose: nothing of a layout marks it.
-bool plain_prose(const LineShape& s) {
+// One copy for its callers: the WebAssembly module 79 bytes smaller.
+[[gnu::noinline]] bool plain_prose(const LineShape& s) {
     return !(s.list_item || s.ruled || s.table_row || s.label || s.bracketed ||
              s.signature_separator || s.attribution || s.attribution_rest);
+}
+
+// A break between lines of prose at the margin that may be a writer's: it
+// cuts no word, and it is not one between ASCII words, where mail programs
+// fold English text.
+bool may_break_by_hand(const std::vector<LineShape>& lines, size_t k) {
+    const LineShape &a = lines[k], &b = lines[k + 1];
+    if (!plain_prose(a) || !plain_prose(b) || indent(a) > 0 || indent(b) > 0) return false;
+    if (is_ascii_graphic(a.last) && is_ascii_graphic(b.first)) return false;
+    return !cuts_word_at(lines, k);
 }
 
 // The joins of breaks [first, end) kept: the lines were broken by hand. One
@@ -900,6 +918,21 @@ void BreakJudge::note_chance_paragraph(const std::vector<LineShape>& lines, size
         chance_paragraphs_[chance_count_++] = {first, end};
 }
 
+// A text without quote marks with more lines broken mid-sentence short of
+// the width than joins was broken by hand, its lines as long as the width
+// by chance: its joins that a writer may have made stay. Its lines are
+// looked at again only then.
+void BreakJudge::keep_hand_text_breaks(const std::vector<LineShape>& lines,
+                                       std::vector<BreakReason>& reasons) {
+    if (text_joins_ == 0 || hand_breaks_ < LEAST_HAND_BREAKS ||
+        hand_breaks_ * JOINS_PER_HAND_BREAKS < text_joins_ * HAND_BREAKS_PER_JOINS)
+        return;
+    for (size_t k = 0; k + 1 < lines.size(); ++k)
+        if (candidate_[k] == same_quote && lines[k].quote_depth == 0 && !in_signature_[k] &&
+            joins(reasons[k]) && may_break_by_hand(lines, k))
+            reasons[k] = BreakReason::hand_broken;
+}
+
 void BreakJudge::judge_candidates(const std::vector<LineShape>& lines,
                                   std::vector<BreakReason>& reasons, bool first_pass) {
     const size_t n = lines.size();
@@ -925,25 +958,35 @@ void BreakJudge::judge_candidates(const std::vector<LineShape>& lines,
             own_width_paragraphs_.emplace_back(i, j);
         // Broken by hand mid-sentence, and no break cuts a word: the writer
         // broke every line, and those that reach the width do so by chance.
-        if (!paused && signs.folded && signs.phrase_break && !signs.cuts_word)
-            keep_hand_breaks(reasons, i, j);
+        const bool kept = !paused && signs.folded && signs.phrase_breaks && !signs.cuts_word;
+        if (kept) keep_hand_breaks(reasons, i, j);
+        // Counted for keep_hand_text_breaks where the signs were read: the
+        // lines short of the width a pause fold joined end no line broken by
+        // hand, and the joins just kept count no more.
+        if (first_pass && lines[i].quote_depth == 0 && !in_signature_[i]) {
+            hand_breaks_ += paused ? 0 : signs.phrase_breaks;
+            text_joins_ += kept ? 0 : signs.joins;
+        }
         // Written a sentence a line: its sentence ends at the width stay too.
         for (size_t k = i; !paused && signs.sentence_lines && k < j; ++k)
             if (joins(reasons[k]) && ends_sentence(lines[k].last))
                 reasons[k] = BreakReason::sentence_lines;
-        // A paragraph broken by hand, a fold that cuts a word, or joins that
-        // may reach the width by chance, noted for keep_chance_widths.
+        // A paragraph broken by hand, kept above or without a join, a fold
+        // that cuts a word, or joins that may reach the width by chance,
+        // noted for keep_chance_widths.
         if (hand_signs && !paused && j > i) {
-            if (!signs.folded)
-                text_broken_by_hand_ |= signs.phrase_break && !signs.cuts_word;
-            else if (signs.join_cuts_word)
+            text_broken_by_hand_ |= signs.phrase_breaks && !signs.cuts_word;
+            if (signs.folded && signs.join_cuts_word)
                 text_folds_cut_words_ = true;
-            else
+            else if (signs.folded)
                 note_chance_paragraph(lines, i, j);
         }
         i = j + 1;
     }
-    if (first_pass) keep_chance_widths(reasons);
+    if (first_pass) {
+        keep_chance_widths(reasons);
+        keep_hand_text_breaks(lines, reasons);
+    }
 }
 
 // The second pass judges the paragraphs (runs of candidate breaks) the first
@@ -1091,6 +1134,16 @@ bool BreakJudge::joins_again(const std::vector<LineShape>& lines, size_t k) cons
     return breaks_in_words(lines, last, last + 1) || dropped_space(a.last, b.first);
 }
 
+// A line of the second pass without quote marks that ends a sentence, the
+// next line not made whole: a text folded again shows lines made whole one
+// after another, where a writer who starts each sentence on a line of its
+// own leaves the line after a sentence alone.
+bool BreakJudge::ends_sentence_before_line(size_t k) const {
+    const LineShape& line = joined_[k];
+    return ends_sentence(line.last) && line.quote_depth == 0 &&
+           joined_first_[k + 1] == joined_last_[k + 1];
+}
+
 // Text folded once and then again at a narrower width: the lines joined so
 // far are the first fold's lines, and their own folds are joined too.
 void BreakJudge::judge_folded_again(const std::vector<LineShape>& lines,
@@ -1112,7 +1165,7 @@ void BreakJudge::judge_folded_again(const std::vector<LineShape>& lines,
     judge_candidates(joined_, joined_reasons_, false);
     for (size_t k = 0; k + 1 < joined_.size(); ++k) {
         if (!joins(joined_reasons_[k])) continue;
-        if (joins_again(lines, k))
+        if (joins_again(lines, k) && !ends_sentence_before_line(k))
             reasons[joined_last_[k]] = BreakReason::folded_again;
         else
             joined_reasons_[k] = BreakReason::short_line;
@@ -1217,6 +1270,7 @@ void BreakJudge::judge(const std::vector<LineShape>& lines, std::vector<BreakRea
     own_width_paragraphs_.clear();
     chance_count_ = 0;
     text_broken_by_hand_ = text_folds_cut_words_ = false;
+    hand_breaks_ = text_joins_ = 0;
     judge_candidates(lines, reasons, true);
     judge_folded_again(lines, reasons);
     join_at_own_widths(lines, reasons);

@@ -64,6 +64,7 @@ class BreakJudge {
     BreakReason judge_break(const LineShape& a, const LineShape& b, size_t index) const;
     uint32_t pause_fold_shortfall(const LineShape& a, const LineShape& b, size_t index) const;
     bool joins_again(const std::vector<LineShape>& lines, size_t k) const;
+    bool ends_sentence_before_line(size_t k) const;
     void judge_folded_again(const std::vector<LineShape>& lines, std::vector<BreakReason>& reasons);
     void join_at_own_widths(const std::vector<LineShape>& lines, std::vector<BreakReason>& reasons);
     void join_at_own_width(const std::vector<LineShape>& lines, std::vector<BreakReason>& reasons,
@@ -79,6 +80,8 @@ class BreakJudge {
                           bool first_pass);
     void note_chance_paragraph(const std::vector<LineShape>& lines, size_t first, size_t end);
     void keep_chance_widths(std::vector<BreakReason>& reasons);
+    void keep_hand_text_breaks(const std::vector<LineShape>& lines,
+                               std::vector<BreakReason>& reasons);
     // The second pass, over the paragraphs the first joined or whose widths
     // changed.
     void keep_paragraph(const std::vector<LineShape>& lines,
@@ -110,6 +113,9 @@ class BreakJudge {
     std::array<std::pair<size_t, size_t>, MOST_CHANCE_PARAGRAPHS> chance_paragraphs_;
     uint32_t chance_count_ = 0;
     bool text_broken_by_hand_ = false, text_folds_cut_words_ = false;
+    // The text's lines without quote marks broken mid-sentence short of the
+    // width, and its joins, outside signatures.
+    uint32_t hand_breaks_ = 0, text_joins_ = 0;
     std::vector<uint32_t> key_index_;                  // per text line: its quotation
     std::vector<uint64_t> keys_;                       // per quotation: its part, depth and marks
     uint32_t parts_ = 0;                               // openings of forwarded messages

@@ -371,6 +371,36 @@ const Layout layouts[] = {
      "二つだけです。\n"
      "手で書き換えた設定ファイルや、ほかのプログラムが使うものは\n"
      "新しい場所へ移されませんので、移す前に控えておいてください。\n"},
+    {"a text broken by hand: a paragraph kept for a line broken mid-sentence shows it, and "
+     "another paragraph keeps its line that reaches the width by chance",
+     "山本さん\n"
+     "\n"
+     "先日お送りしたパッケージの件ですが、手順を見直したところ古い版の\n"
+     "設定ファイルの場所がそのままになっていましたので、今回は\n"
+     "直した版を添付いたします。\n"
+     "\n"
+     "お手数ですが、古い版の設定ファイルを別の所に移してから新しい版を\n"
+     "入れてもう一度お試しください。\n"
+     "結果はこちらでも確かめます。\n"},
+    {"sentences a line, the long ones folded at 64 columns: a line made whole that ends a "
+     "sentence keeps its break before a line of its own, at whatever length they show",
+     "先日お送りしたパッケージの件ですが、インストールの手順を見直した~\n"
+     "ところ、古い版のままでした。\n"
+     "修正した版を添付いたしますので、お試しください。\n"
+     "\n"
+     "新しい版では、古い版の設定ファイルを読むかどうかを起動のときに尋~\n"
+     "ねるので、移さずに済みます。\n"
+     "手順は前と同じです。\n"},
+    {"a text broken by hand mid-sentence more often than its lines reach the width: a line "
+     "that reaches it at a phrase's end stays, the fold that cuts a word joins",
+     "山本さん\n"
+     "\n"
+     "先日お送りしたパッケージの件ですが、インストールの手順を見直したら\n"
+     "設定ファイルの場所が古い版のままになっていたため\n"
+     "今回は直した版を添付いたしますので\n"
+     "お手数ですが\n"
+     "古い版の設定ファイルを別の場所に移してから、新しい版を入れてもう一~\n"
+     "度お試しください。\n"},
     {"a quotation cut short with \"...\" under a sentence that ends at the width",
      "昨日のメールで次のように書かれていました。\n"
      "\n"
