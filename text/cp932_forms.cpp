@@ -39,7 +39,11 @@ Cp932Forms::Table Cp932Forms::unicode_table() {
 
 void Cp932Forms::make_cache(Table& table) {
     table.cache.reset(static_cast<uint16_t*>(std::calloc(CODES, sizeof(uint16_t))));
+#if __cpp_exceptions
     if (!table.cache) throw std::bad_alloc();
+#else
+    if (!table.cache) std::abort();
+#endif
     table.codes = table.cache.get();
     table.size = CODES;
     if (table.source != nullptr) table.cd = open_to_cp932(table.source);
