@@ -8,13 +8,16 @@ namespace {
 
 // Codes one after another in CP932's order and the code points they decode
 // to: a run of code points one after another from first, or those listed in
-// LISTED_POINTS from index first. Size: two bytes a code, where the forms
-// sorted by code point took four, the wasm 119,774 -> 106,146 bytes.
+// LISTED_POINTS or delta-coded in DELTA_BYTES from index first. Size: two
+// bytes a code, where the forms sorted by code point took four, the wasm
+// 119,774 -> 106,146 bytes; the deltas of the kanji of the second level and
+// the IBM extension, which follow Unicode's order, 102,775 -> 99,696.
+enum Cp932PieceKind : uint8_t { RUN, LISTED, DELTAS };
 struct Cp932Piece {
     uint16_t code;
     uint16_t length;
     uint16_t first;
-    bool listed;
+    Cp932PieceKind kind;
     // False where iconv writes the code points with other codes (the
     // NEC-selected IBM extension): such codes only decode.
     bool forms;
@@ -34,17 +37,26 @@ constexpr uint16_t next_code(uint16_t code) {
     return static_cast<uint16_t>(code + 1);
 }
 
-constexpr uint16_t point_in(const Cp932Piece& piece, uint16_t k) {
-    return piece.listed ? LISTED_POINTS[piece.first + k] : static_cast<uint16_t>(piece.first + k);
-}
-
 // Calls each(code, code point, forms) for every double-byte code iconv
 // decodes, in CP932's order.
 template <typename Each> constexpr void each_code(Each each) {
     for (const Cp932Piece& piece : PIECES) {
         uint16_t code = piece.code;
-        for (uint16_t k = 0; k < piece.length; ++k, code = next_code(code))
-            each(code, point_in(piece, k), piece.forms);
+        uint16_t point = 0;
+        size_t at = piece.first;
+        for (uint16_t k = 0; k < piece.length; ++k, code = next_code(code)) {
+            if (piece.kind == RUN) {
+                point = static_cast<uint16_t>(piece.first + k);
+            } else if (piece.kind == LISTED) {
+                point = LISTED_POINTS[at++];
+            } else if (DELTA_BYTES[at] == DELTA_ESCAPE) {
+                point = static_cast<uint16_t>(DELTA_BYTES[at + 1] << 8 | DELTA_BYTES[at + 2]);
+                at += 3;
+            } else {
+                point = static_cast<uint16_t>(point + DELTA_BYTES[at++] - DELTA_BIAS);
+            }
+            each(code, point, piece.forms);
+        }
     }
 }
 

@@ -173,10 +173,49 @@ std::map<uint32_t, bool> find_not_forms(const std::map<uint32_t, uint32_t>& poin
     return marks;
 }
 
+enum class Kind { run, listed, deltas };
+const char* const KIND_NAMES[] = {"RUN", "LISTED", "DELTAS"};
+
 struct Piece {
     uint32_t code, length, first;
-    bool listed, forms;
+    Kind kind;
+    bool forms;
+    std::vector<uint32_t> points; // of a listed or delta-coded piece
 };
+
+// A delta from the code point before (the first from 0) in one byte,
+// DELTA_BIAS added; DELTA_ESCAPE and two bytes, the code point high byte
+// first, when it does not fit.
+constexpr int DELTA_BIAS = 127;
+constexpr uint32_t DELTA_ESCAPE = 0xFF;
+bool fits_byte(int delta) {
+    return delta >= -DELTA_BIAS && delta <= DELTA_BIAS;
+}
+std::vector<uint32_t> delta_bytes(const std::vector<uint32_t>& points) {
+    std::vector<uint32_t> bytes;
+    int before = 0;
+    for (uint32_t point : points) {
+        const int delta = static_cast<int>(point) - before;
+        if (fits_byte(delta)) {
+            bytes.push_back(static_cast<uint32_t>(delta + DELTA_BIAS));
+        } else {
+            bytes.push_back(DELTA_ESCAPE);
+            bytes.push_back(point >> 8);
+            bytes.push_back(point & 0xFF);
+        }
+        before = static_cast<int>(point);
+    }
+    return bytes;
+}
+
+void put_bytes(std::ostringstream& out, const char* name, const std::vector<uint32_t>& values) {
+    out << "constexpr uint8_t " << name << "[" << values.size() << "] = {";
+    for (size_t i = 0; i < values.size(); ++i) {
+        if (i % 16 == 0) out << "\n   ";
+        out << " " << values[i] << ",";
+    }
+    out << "\n};\n";
+}
 
 } // namespace
 
@@ -187,19 +226,19 @@ int main(int argc, char** argv) {
     const std::map<uint32_t, bool> not_form = find_not_forms(points, forms);
 
     // The pieces: codes one after another that iconv decodes, with one mark,
-    // split into runs and listed stretches.
+    // split into runs and listed stretches; a stretch's code points two bytes
+    // each, or as deltas where those take fewer bytes.
     std::vector<Piece> pieces;
-    std::vector<uint32_t> listed;
+    std::vector<uint32_t> listed, deltas;
     // A stretch that holds the code points of a piece listed before, at
     // least MIN_RUN of them, is split around them and lists them once.
     std::function<void(const std::vector<uint32_t>&, uint32_t)> add_listed =
         [&](const std::vector<uint32_t>& stretch, uint32_t code) {
             if (stretch.empty()) return;
             for (const Piece& before : std::vector<Piece>(pieces)) {
-                if (!before.listed || before.length < MIN_RUN) continue;
-                const auto from = listed.begin() + before.first;
-                const auto at =
-                    std::search(stretch.begin(), stretch.end(), from, from + before.length);
+                if (before.kind == Kind::run || before.length < MIN_RUN) continue;
+                const auto at = std::search(stretch.begin(), stretch.end(), before.points.begin(),
+                                            before.points.end());
                 if (at == stretch.end()) continue;
                 uint32_t shared_code = code;
                 for (auto i = stretch.begin(); i != at; ++i)
@@ -208,14 +247,24 @@ int main(int argc, char** argv) {
                 for (uint32_t i = 0; i < before.length; ++i)
                     after_code = next_code(after_code);
                 add_listed(std::vector<uint32_t>(stretch.begin(), at), code);
-                pieces.push_back(
-                    {shared_code, before.length, before.first, true, !not_form.at(shared_code)});
+                Piece shared = before;
+                shared.code = shared_code;
+                shared.forms = !not_form.at(shared_code);
+                pieces.push_back(shared);
                 add_listed(std::vector<uint32_t>(at + before.length, stretch.end()), after_code);
                 return;
             }
-            pieces.push_back({code, static_cast<uint32_t>(stretch.size()),
-                              static_cast<uint32_t>(listed.size()), true, !not_form.at(code)});
-            listed.insert(listed.end(), stretch.begin(), stretch.end());
+            const std::vector<uint32_t> bytes = delta_bytes(stretch);
+            const auto length = static_cast<uint32_t>(stretch.size());
+            if (bytes.size() < 2 * stretch.size()) {
+                pieces.push_back({code, length, static_cast<uint32_t>(deltas.size()), Kind::deltas,
+                                  !not_form.at(code), stretch});
+                deltas.insert(deltas.end(), bytes.begin(), bytes.end());
+            } else {
+                pieces.push_back({code, length, static_cast<uint32_t>(listed.size()), Kind::listed,
+                                  !not_form.at(code), stretch});
+                listed.insert(listed.end(), stretch.begin(), stretch.end());
+            }
         };
     for (auto it = points.begin(); it != points.end();) {
         // One piece of consecutive codes with one mark.
@@ -234,7 +283,7 @@ int main(int argc, char** argv) {
                 add_listed(stretch, stretch_code);
                 stretch.clear();
                 pieces.push_back(
-                    {run->first, length, run->second, false, !not_form.at(run->first)});
+                    {run->first, length, run->second, Kind::run, !not_form.at(run->first), {}});
                 stretch_code = run_end == end ? 0 : run_end->first;
             } else {
                 for (auto single = run; single != run_end; ++single)
@@ -275,18 +324,25 @@ int main(int argc, char** argv) {
         << "// glibc " << gnu_get_libc_version() << "; do not edit. " << forms.size()
         << " code points with a CP932 form, " << points.size() << " double-byte codes.\n"
         << "// Pieces of codes in CP932's order: {first code, length, first code point\n"
-        << "// (a run) or its index in LISTED_POINTS (listed), listed, forms}.\n"
+        << "// (RUN), or the index of the first in LISTED_POINTS (LISTED) or in\n"
+        << "// DELTA_BYTES (DELTAS), kind, forms}.\n"
         << "constexpr Cp932Piece PIECES[" << pieces.size() << "] = {\n";
     for (const Piece& piece : pieces) {
         char line[80];
         std::snprintf(line, sizeof line, "    {0x%04X, %u, 0x%04X, %s, %s},\n", piece.code,
-                      piece.length, piece.first, piece.listed ? "true" : "false",
+                      piece.length, piece.first, KIND_NAMES[static_cast<int>(piece.kind)],
                       piece.forms ? "true" : "false");
         out << line;
     }
     out << "};\n"
         << "// The code points of the listed pieces, in CP932's order.\n";
     put_array(out, "LISTED_POINTS", listed);
+    out << "// The code points of the delta-coded pieces, in CP932's order: each the\n"
+        << "// one before (0 before the first) plus its byte less DELTA_BIAS, or after\n"
+        << "// DELTA_ESCAPE itself in the next two bytes, high byte first.\n"
+        << "constexpr uint16_t DELTA_BIAS = " << DELTA_BIAS << ";\n"
+        << "constexpr uint8_t DELTA_ESCAPE = " << DELTA_ESCAPE << ";\n";
+    put_bytes(out, "DELTA_BYTES", deltas);
     out << "// Forms the pieces do not give: OTHER_LENGTHS[i] code points from\n"
         << "// OTHER_POINTS[i], their forms from OTHER_CODES[i] in CP932's order\n"
         << "// (0xFFFF: none).\n";
@@ -299,7 +355,9 @@ int main(int argc, char** argv) {
     file.close();
     if (!file) fail(std::string("cannot write ") + argv[1]);
     std::fprintf(stderr,
-                 "gen_cp932_table: %zu forms, %zu codes in %zu pieces, %zu listed, %zu others\n",
-                 forms.size(), points.size(), pieces.size(), listed.size(), other_points.size());
+                 "gen_cp932_table: %zu forms, %zu codes in %zu pieces, %zu listed, %zu bytes of "
+                 "deltas, %zu others\n",
+                 forms.size(), points.size(), pieces.size(), listed.size(), deltas.size(),
+                 other_points.size());
     return 0;
 }
