@@ -53,9 +53,9 @@ constexpr char_flags::Table make_flag_table() {
 
 } // namespace
 
-// Made by the compiler: in the WebAssembly build its copy at start-up, too
-// large for the link's evaluation of start-up code, stopped that evaluation
-// (the wasm 106,146 -> 105,303 bytes).
+// Made by the compiler, not at start-up: the WebAssembly module 106,146 ->
+// 105,303 bytes (there the link's evaluation of start-up code stopped at its
+// copy).
 constexpr char_flags::Table char_flags::TABLE = make_flag_table();
 
 bool is_item_number_end(uint16_t c) {
