@@ -20,19 +20,19 @@ template <size_t N> bool in_list(const uint16_t (&codes)[N], uint16_t c) {
 struct TableMaker {
     char_flags::Table t{};
 
-    uint8_t& at(uint16_t c) { return t.flags[char_flags::entry(c)]; }
-    template <size_t N> void mark(const uint16_t (&codes)[N], uint8_t flag) {
+    constexpr uint8_t& at(uint16_t c) { return t.flags[char_flags::entry(c)]; }
+    template <size_t N> constexpr void mark(const uint16_t (&codes)[N], uint8_t flag) {
         for (uint16_t c : codes)
             at(c) |= flag;
     }
-    template <size_t N> void mark(const CodeRange (&ranges)[N], uint8_t flag) {
+    template <size_t N> constexpr void mark(const CodeRange (&ranges)[N], uint8_t flag) {
         for (const CodeRange& r : ranges)
             for (uint32_t c = r.first; c <= r.last; ++c)
                 at(static_cast<uint16_t>(c)) |= flag;
     }
 };
 
-char_flags::Table make_flag_table() {
+constexpr char_flags::Table make_flag_table() {
     using namespace char_flags;
     TableMaker m;
     m.mark(NO_LINE_START, NO_START);
@@ -53,7 +53,10 @@ char_flags::Table make_flag_table() {
 
 } // namespace
 
-const char_flags::Table char_flags::TABLE = make_flag_table();
+// Made by the compiler, not at start-up: the WebAssembly module 106,146 ->
+// 105,303 bytes (there the link's evaluation of start-up code stopped at its
+// copy).
+constexpr char_flags::Table char_flags::TABLE = make_flag_table();
 
 bool is_item_number_end(uint16_t c) {
     return in_list(ITEM_NUMBER_ENDS, c);

@@ -105,7 +105,7 @@ extern const Table TABLE;
 constexpr uint16_t TOP_BIT = 0x8000;
 static_assert(FIRST_ROW - TOP_BIT == SINGLE_CODES, "the rows right after the single bytes");
 static_assert(ROWS_END - TOP_BIT == UNLISTED, "the codes past the rows at the entry of no flags");
-inline uint32_t entry(uint16_t c) {
+constexpr uint32_t entry(uint16_t c) {
     const uint32_t masked = c & ~uint32_t{TOP_BIT};
     return masked < UNLISTED ? masked : UNLISTED;
 }
@@ -128,14 +128,14 @@ inline bool is_double(uint16_t c) {
 inline bool is_blank(uint16_t c) {
     return (c == ' ') | (c == TAB) | (c == IDEOGRAPHIC_SPACE);
 }
-inline bool is_ascii_alnum(uint16_t c) {
+constexpr bool is_ascii_alnum(uint16_t c) {
     return (c >= '0' && c <= '9') || (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
 }
 // C0 controls (the tab aside) and DEL: terminal codes, no text.
 inline bool is_control(uint16_t c) {
     return (c < ' ' && c != TAB) || c == 0x7F;
 }
-inline bool is_ascii_graphic(uint16_t c) {
+constexpr bool is_ascii_graphic(uint16_t c) {
     return c > ' ' && c < 0x7F;
 }
 

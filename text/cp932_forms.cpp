@@ -33,13 +33,17 @@ Cp932Forms::~Cp932Forms() {
 Cp932Forms::Table Cp932Forms::unicode_table() {
     Table table{nullptr};
     table.codes = cp932_form_table();
-    table.size = table.codes ? CODES : 0;
+    table.size = CODES;
     return table;
 }
 
 void Cp932Forms::make_cache(Table& table) {
     table.cache.reset(static_cast<uint16_t*>(std::calloc(CODES, sizeof(uint16_t))));
+#if __cpp_exceptions
     if (!table.cache) throw std::bad_alloc();
+#else
+    if (!table.cache) std::abort();
+#endif
     table.codes = table.cache.get();
     table.size = CODES;
     if (table.source != nullptr) table.cd = open_to_cp932(table.source);
@@ -69,12 +73,10 @@ uint16_t Cp932Forms::look_up(Table& table, uint32_t index, const char* bytes, si
     return code;
 }
 
-uint16_t Cp932Forms::look_up_unicode(uint32_t code_point) {
-    if (code_point < 0x80 || code_point > 0xFFFF) return NO_FORM;
-    if (code_point >= 0xD800 && code_point <= 0xDFFF) return NO_FORM;
-    if (!unicode_.codes) make_cache(unicode_);
-    if (!unicode_.cache) return cp932_form(code_point);
-    return unicode_.cache[code_point] = cp932_form(code_point);
+// What the table leaves: the code points beyond it, and U+0000, whose entry
+// is 0 (no ASCII is passed here). None has a form.
+uint16_t Cp932Forms::look_up_unicode(uint32_t) {
+    return NO_FORM;
 }
 
 uint16_t Cp932Forms::of_euc(const uint8_t* bytes, uint32_t length) {

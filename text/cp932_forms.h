@@ -21,22 +21,16 @@ class Cp932Forms {
     Cp932Forms(const Cp932Forms&) = delete;
     Cp932Forms& operator=(const Cp932Forms&) = delete;
 
-    // A Unicode code point above 0x7F. Characters met before are answered
-    // here from the cache: the cache never holds the code points that have
-    // no form for certain (ASCII, surrogates), so they reach the look-up.
-    // The cache still pays over the table's binary search (which would also
-    // leave the view's fast path for runs of kanji and kana without its
-    // forms): 161M instead of 320M instructions for 2 MB of UTF-8 mail
-    // (callgrind).
+    // A Unicode code point above 0x7F, answered from the table of every
+    // form below 0x10000 (cp932_table.h); the others reach the look-up.
     uint16_t of_unicode(uint32_t code_point) {
         const Table& table = unicode_;
         if (code_point < table.size && table.codes[code_point] != 0) return table.codes[code_point];
         return look_up_unicode(code_point);
     }
-    // The cache of Unicode forms as it stands: codes[c] is the form of c, 0
-    // when not yet looked up. Valid until the next look-up. A loop that
-    // writes through a char pointer keeps this in locals: the compiler would
-    // read the members again after every store.
+    // The table of Unicode forms: codes[c] is the form of c (0 only for
+    // U+0000). A loop that writes through a char pointer keeps this in
+    // locals: the compiler would read the members again after every store.
     struct UnicodeCache {
         const uint16_t* codes;
         size_t size;
@@ -61,8 +55,8 @@ class Cp932Forms {
         // 128 KB are not cleared by hand. Speed: 130K fewer of the 2.9M
         // instructions of a 3 KB UTF-8 message (cachegrind).
         std::unique_ptr<uint16_t[], FreeCodes> cache;
-        // What of_unicode reads: the cache, or for Unicode the constant
-        // table where the build has it (nothing is then looked up).
+        // What the look-ups read: the cache, or for Unicode the table of
+        // forms (nothing is then looked up).
         const uint16_t* codes = nullptr;
         size_t size = 0;
     };

@@ -1,28 +1,105 @@
 #include "cp932_table.h"
 
-#include <algorithm>
 #include <array>
 #include <cstddef>
+#include <iterator>
 
 namespace {
+
+// Codes one after another in CP932's order and the code points they decode
+// to: a run of code points one after another from first, or those listed in
+// LISTED_POINTS or delta-coded in DELTA_BYTES from index first. Size: two
+// bytes a code, where the forms sorted by code point took four, the wasm
+// 119,774 -> 106,146 bytes; the deltas of the kanji of the second level and
+// the IBM extension, which follow Unicode's order, 102,775 -> 99,696.
+enum Cp932PieceKind : uint8_t { RUN, LISTED, DELTAS };
+struct Cp932Piece {
+    uint16_t code;
+    uint16_t length;
+    uint16_t first;
+    Cp932PieceKind kind;
+    // False where iconv writes the code points with other codes (the
+    // NEC-selected IBM extension): such codes only decode.
+    bool forms;
+};
 
 #include "cp932_table.inc"
 
 constexpr uint16_t NO_FORM = 0xFFFF;
 
-template <size_t N> constexpr size_t count_of(const uint16_t (&)[N]) {
-    return N;
+// The CP932 code after code: trail bytes 0x40-0x7E and 0x80-0xFC, and after
+// 0xFC the next lead's first.
+constexpr uint16_t next_code(uint16_t code) {
+    if (code < 0x100) return static_cast<uint16_t>(code + 1);
+    const uint16_t trail = code & 0xFF;
+    if (trail == 0x7E) return static_cast<uint16_t>(code + 2);
+    if (trail == 0xFC) return static_cast<uint16_t>((code & 0xFF00) + 0x100 + 0x40);
+    return static_cast<uint16_t>(code + 1);
 }
 
-// The CP932 code that is run_offset codes after code.
-constexpr uint16_t advance(uint16_t code, uint32_t run_offset) {
-    if (code < 0x100) return static_cast<uint16_t>(code + run_offset);
-    // Trail bytes 0x40-0x7E and 0x80-0xFC: 188 of them to a lead.
-    uint32_t trail = code & 0xFF;
-    uint32_t index = (code >> 8) * 188 + trail - (trail >= 0x80 ? 0x41 : 0x40) + run_offset;
-    trail = index % 188;
-    return static_cast<uint16_t>((index / 188) << 8 | (trail + (trail >= 0x3F ? 0x41 : 0x40)));
+// Calls each(code, code point, forms) for every double-byte code iconv
+// decodes, in CP932's order.
+template <typename Each> constexpr void each_code(Each each) {
+    for (const Cp932Piece& piece : PIECES) {
+        uint16_t code = piece.code;
+        uint16_t point = 0;
+        size_t at = piece.first;
+        for (uint16_t k = 0; k < piece.length; ++k, code = next_code(code)) {
+            if (piece.kind == RUN) {
+                point = static_cast<uint16_t>(piece.first + k);
+            } else if (piece.kind == LISTED) {
+                point = LISTED_POINTS[at++];
+            } else if (DELTA_BYTES[at] == DELTA_ESCAPE) {
+                point = static_cast<uint16_t>(DELTA_BYTES[at + 1] << 8 | DELTA_BYTES[at + 2]);
+                at += 3;
+            } else {
+                point = static_cast<uint16_t>(point + DELTA_BYTES[at++] - DELTA_BIAS);
+            }
+            each(code, point, piece.forms);
+        }
+    }
 }
+
+using FormTable = std::array<uint16_t, 0x10000>;
+
+// A code point's form is the first code that decodes to it, but for the
+// forms the table lists apart.
+constexpr void fill_form_table(FormTable& table) {
+    for (uint32_t point = 0; point < table.size(); ++point)
+        table[point] = point < 0x80 ? static_cast<uint16_t>(point) : NO_FORM;
+    each_code([&](uint16_t code, uint16_t point, bool forms) {
+        if (forms && table[point] == NO_FORM) table[point] = code;
+    });
+    for (size_t r = 0; r < std::size(OTHER_POINTS); ++r) {
+        uint16_t code = OTHER_CODES[r];
+        for (uint16_t k = 0; k < OTHER_LENGTHS[r]; ++k, code = next_code(code))
+            table[OTHER_POINTS[r] + k] = code;
+    }
+}
+
+#ifndef __EMSCRIPTEN__
+constexpr FormTable make_form_table() {
+    FormTable table{};
+    fill_form_table(table);
+    return table;
+}
+
+constexpr FormTable FORM_TABLE = make_form_table();
+
+const uint16_t* form_table() {
+    return FORM_TABLE.data();
+}
+#else
+// Built at first use: made by the compiler, its 128 KB would double the
+// module. As fast in Node as the cache of forms looked up that it replaces
+// (the corpus: reading rules 172 -> 171 ms, plugin rules 150 -> 149 ms).
+const uint16_t* form_table() {
+    static FormTable table;
+    static const bool filled = (fill_form_table(table), true);
+    (void)filled;
+    return table.data();
+}
+#endif
 
 bool is_lead(uint8_t b) {
     return (b >= 0x81 && b <= 0x9F) || (b >= 0xE0 && b <= 0xFC);
@@ -36,73 +113,24 @@ size_t decode_index(uint8_t lead, uint8_t trail) {
 
 using DecodeTable = std::array<uint16_t, LEADS * TRAILS>;
 
-// The inverse of the forms (the lowest code point of each code), then the
-// codes that iconv decodes otherwise.
 DecodeTable make_decode_table() {
     DecodeTable table;
     table.fill(NO_FORM);
-    auto put = [&](uint16_t code, uint16_t point) {
-        uint16_t& slot =
-            table[decode_index(static_cast<uint8_t>(code >> 8), static_cast<uint8_t>(code & 0xFF))];
-        if (slot == NO_FORM || point < slot) slot = point;
-    };
-    for (size_t i = 0; i < count_of(POINTS); ++i)
-        if (CODES[i] >= 0x100) put(CODES[i], POINTS[i]);
-    for (size_t r = 0; r < count_of(RUN_POINTS); ++r)
-        if (RUN_CODES[r] >= 0x100)
-            for (uint32_t k = 0; k < RUN_LENGTHS[r]; ++k)
-                put(advance(RUN_CODES[r], k), static_cast<uint16_t>(RUN_POINTS[r] + k));
-    for (size_t i = 0; i < count_of(DECODE_CODES); ++i)
-        table[decode_index(static_cast<uint8_t>(DECODE_CODES[i] >> 8),
-                           static_cast<uint8_t>(DECODE_CODES[i] & 0xFF))] = DECODE_POINTS[i];
+    each_code([&](uint16_t code, uint16_t point, bool) {
+        table[decode_index(static_cast<uint8_t>(code >> 8), static_cast<uint8_t>(code & 0xFF))] =
+            point;
+    });
     return table;
 }
-
-#ifndef __EMSCRIPTEN__
-using FormTable = std::array<uint16_t, 0x10000>;
-
-// The same answers as cp932_form's searches: the runs first, as the search
-// takes a code point of its own before a run.
-constexpr FormTable make_form_table() {
-    FormTable table{};
-    for (uint32_t point = 0; point < table.size(); ++point)
-        table[point] = point < 0x80 ? static_cast<uint16_t>(point) : NO_FORM;
-    for (size_t r = 0; r < count_of(RUN_POINTS); ++r)
-        for (uint32_t k = 0; k < RUN_LENGTHS[r]; ++k)
-            table[RUN_POINTS[r] + k] = advance(RUN_CODES[r], k);
-    for (size_t i = 0; i < count_of(POINTS); ++i)
-        table[POINTS[i]] = CODES[i];
-    return table;
-}
-
-constexpr FormTable FORM_TABLE = make_form_table();
-#endif
 
 } // namespace
 
 const uint16_t* cp932_form_table() {
-#ifndef __EMSCRIPTEN__
-    return FORM_TABLE.data();
-#else
-    return nullptr;
-#endif
+    return form_table();
 }
 
 uint16_t cp932_form(uint32_t code_point) {
-    if (code_point < 0x80) return static_cast<uint16_t>(code_point);
-    if (code_point > 0xFFFF) return NO_FORM;
-    const uint16_t point = static_cast<uint16_t>(code_point);
-    const uint16_t* const points_end = POINTS + count_of(POINTS);
-    const uint16_t* found = std::lower_bound(POINTS, points_end, point);
-    if (found != points_end && *found == point) return CODES[found - POINTS];
-    // The last run that starts at or before the code point.
-    const uint16_t* const runs_end = RUN_POINTS + count_of(RUN_POINTS);
-    const uint16_t* run = std::upper_bound(RUN_POINTS, runs_end, point);
-    if (run == RUN_POINTS) return NO_FORM;
-    const size_t r = static_cast<size_t>(run - RUN_POINTS) - 1;
-    const uint32_t offset = point - RUN_POINTS[r];
-    if (offset >= RUN_LENGTHS[r]) return NO_FORM;
-    return advance(RUN_CODES[r], offset);
+    return code_point > 0xFFFF ? NO_FORM : form_table()[code_point];
 }
 
 uint16_t cp932_code_point(uint8_t lead, uint8_t trail) {

@@ -13,8 +13,9 @@
 uint16_t cp932_form(uint32_t code_point);
 
 // The CP932 forms of the code points below 0x10000, cp932_form's answers in
-// one table of 64K entries made by the compiler (0x80 and above: never 0);
-// null in the WebAssembly build, whose module the 128 KB would double.
+// one table of 64K entries (0x80 and above: never 0), made by the compiler;
+// in the WebAssembly build, whose module the 128 KB would double, at first
+// use.
 const uint16_t* cp932_form_table();
 
 // The code point of a double-byte CP932 character (a lead byte 0x81-0x9F or

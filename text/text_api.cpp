@@ -191,14 +191,22 @@ void keep_unseen(const char* text, const LineDecoder& decoder, zemrak_text_break
 
 // Runs body(settings) with the options made settings; memory running out
 // on the way is an error code, never an exception through the interface.
+// Built without exceptions (the WebAssembly module), the call stops there.
 template <class Body> int32_t with_settings(const zemrak_text_options* options, Body body) {
-    try {
+    const auto run = [&] {
         UnfoldSettings settings;
         const int32_t status = settings_from(options, settings);
         return status == ZEMRAK_TEXT_OK ? body(settings) : status;
+    };
+#if __cpp_exceptions
+    try {
+        return run();
     } catch (const std::bad_alloc&) {
         return ZEMRAK_TEXT_ERROR_MEMORY;
     }
+#else
+    return run();
+#endif
 }
 
 static_assert(static_cast<int32_t>(JoinMark::space) == ZEMRAK_TEXT_MARK_SPACE &&

@@ -66,15 +66,21 @@ UnfoldResult unfold(LineReader& reader, OutputStream& out, const UnfoldSettings&
 bool joiner_fits(const std::string& joiner, Encoding encoding);
 
 // Runs one input through run(result); when memory runs out on the way,
-// what was written so far is flushed and the result says so.
+// what was written so far is flushed and the result says so. Built without
+// exceptions (the WebAssembly module), the call stops there instead.
 template <class Run> UnfoldResult run_guarded(OutputStream& out, Run run) {
     UnfoldResult result;
+#if __cpp_exceptions
     try {
         run(result);
     } catch (const std::bad_alloc&) {
         result.error = UnfoldError::memory;
         out.flush();
     }
+#else
+    (void)out;
+    run(result);
+#endif
     return result;
 }
 

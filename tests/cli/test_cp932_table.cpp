@@ -75,15 +75,16 @@ TEST(Cp932Table, FormsAreThoseOfIconv) {
     EXPECT_EQ(cp932_form(0xFFFFFFFF), NO_FORM);
 }
 
-// The compiler's table of every form and the searches give one answer.
-TEST(Cp932Table, FormTableIsTheSearches) {
+// The table of every form, which the UTF-8 view reads, and cp932_form, which
+// the joiner asks, give one answer.
+TEST(Cp932Table, FormTableIsCp932Form) {
     const uint16_t* const table = cp932_form_table();
     ASSERT_NE(table, nullptr);
     uint32_t mismatches = 0;
     for (uint32_t point = 0; point <= 0xFFFF; ++point)
         if (table[point] != cp932_form(point) && ++mismatches <= 20)
-            ADD_FAILURE() << std::hex << "U+" << point << ": table " << table[point] << ", search "
-                          << cp932_form(point);
+            ADD_FAILURE() << std::hex << "U+" << point << ": table " << table[point]
+                          << ", cp932_form " << cp932_form(point);
     EXPECT_EQ(mismatches, 0u);
 }
 
