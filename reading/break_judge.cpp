@@ -185,10 +185,16 @@ bool single_byte(const LineShape& s) {
     return s.content[bytes] == s.content[characters];
 }
 
+// A mail program that folds at a blank may leave it at the start of the
+// rest: a line set in by no more blanks than this may be a fold's rest.
+constexpr uint32_t FOLD_LEFT_BLANKS = 1;
+
 // An attribution set in under a line of its own ("In message ...",
-// "    ... wrote:"): a fold starts no line with blanks.
+// "    ... wrote:"): a fold starts no line with more blanks than it left.
+// Counted from the line's start, as a blank after the quote marks may be
+// the prefix's (">In ...", ">  ... wrote:").
 bool indented_attribution(const LineShape& a, const LineShape& b) {
-    return b.attribution && indent(b) > indent(a);
+    return b.attribution && b.body_offset > a.body_offset + FOLD_LEFT_BLANKS;
 }
 
 // "On Sat, 9 Feb 2019 18:35:00 +0900, Taro Yamada" cut before

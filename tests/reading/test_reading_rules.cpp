@@ -332,6 +332,17 @@ const Layout layouts[] = {
      "On Sat, 9 Feb 2019 18:35:00 +0900, Taro Yamada~\n"
      "<taro.yamada@example.co.jp> wrote:\n"
      "> 設定ファイルの場所が古い版のままになっているようです。\n"},
+    {"an attribution a fold cut at a blank it left at the start of the rest, quoted or not; "
+     "a message ID's attribution set in by hand under a quote mark",
+     "ご確認のほど、よろしくお願いいたします。\n"
+     "\n"
+     "2019/02/09 (Sat) 18:35, Taro Yamada~\n"
+     " <taro.yamada@example.co.jp> wrote:\n"
+     "> On Fri, 8 Feb 2019 09:10:00 +0900, Hanako Suzuki~\n"
+     ">  <hanako.suzuki@example.co.jp> wrote:\n"
+     "> >In <20190208091000.1234@example.co.jp>\n"
+     "> >  \"Jiro Sato\" 2019/02/07 (Thu) wrote:\n"
+     "> > > 設定ファイルの場所が古い版のままになっているようです。\n"},
     {"a heading underlined by a ruled line: the paragraph under it is no signature",
      "■設定ファイルの移し方\n"
      "────────────────────\n"
