@@ -180,11 +180,6 @@ bool lone_bracket(const LineShape& a, const LineShape& b) {
            is_closing_bracket(b.first);
 }
 
-// All of the line single-byte characters.
-bool single_byte(const LineShape& s) {
-    return s.content[bytes] == s.content[characters];
-}
-
 // A mail program that folds at a blank may leave it at the start of the
 // rest: a line set in by no more blanks than this may be a fold's rest.
 constexpr uint32_t FOLD_LEFT_BLANKS = 1;
@@ -198,10 +193,10 @@ bool indented_attribution(const LineShape& a, const LineShape& b) {
 }
 
 // "On Sat, 9 Feb 2019 18:35:00 +0900, Taro Yamada" cut before
-// "<taro@example.jp> wrote:": an attribution a fold cut.
+// "<taro@example.jp> wrote:", "2019年2月9日(土) 18:35 山田 太郎" before
+// "<taro@example.jp>:": an attribution a fold cut.
 bool cut_attribution(const LineShape& a, const LineShape& b) {
-    return b.attribution_rest && !indented_attribution(a, b) && single_byte(a) &&
-           !ends_sentence(a.last);
+    return b.attribution_rest && !indented_attribution(a, b) && !ends_sentence(a.last);
 }
 
 // A key whose value did not fit after it ("E-mail:", "URL："), or a name whose

@@ -81,7 +81,10 @@ bool is_attribution_rest(const uint16_t* codes, uint32_t n) {
         return true;
     };
     if (starts_with("On ") || starts_with("At ") || starts_with("In ")) return false;
-    return ends_attribution(codes, n);
+    // "<taro@example.jp>:", the address that ends "2019年2月9日(土) 18:35 山田 太郎
+    // <taro@example.jp>:".
+    const bool address = codes[0] == '<' && n > 2 && codes[n - 2] == '>' && codes[n - 1] == ':';
+    return address || ends_attribution(codes, n);
 }
 
 // Keys padded so that the colons of several labels line up ("日時　　：",

@@ -31,7 +31,8 @@ bool opens_message_part(const uint16_t* codes, uint32_t n);
 // "... wrote:", "... writes:", "...さんは書きました:".
 bool ends_attribution(const uint16_t* codes, uint32_t n);
 // The body is the rest of an attribution a fold cut: all ASCII, ending
-// "wrote:" or "writes:", not opening one ("On ...", "At ...", "In ...").
+// "wrote:" or "writes:", not opening one ("On ...", "At ...", "In ..."), or
+// an address in angle brackets and a colon.
 bool is_attribution_rest(const uint16_t* codes, uint32_t n);
 // The end of the first piece a fold cannot split: an ASCII word, or one
 // character with the brackets before it and the kinsoku characters after it.

@@ -69,7 +69,7 @@ struct LineShape {
     bool signature_separator = false; // "-- " or "--"
     bool opens_part = false;          // "-----Original Message-----"
     bool attribution = false;         // "... wrote:"
-    bool attribution_rest = false;    // "<taro@example.jp> wrote:"
+    bool attribution_rest = false;    // "<taro@example.jp> wrote:", "<taro@example.jp>:"
 };
 
 // Makes shapes; keeps its scratch space from line to line. Lines are shaped

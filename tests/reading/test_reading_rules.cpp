@@ -343,6 +343,12 @@ const Layout layouts[] = {
      "> >In <20190208091000.1234@example.co.jp>\n"
      "> >  \"Jiro Sato\" 2019/02/07 (Thu) wrote:\n"
      "> > > 設定ファイルの場所が古い版のままになっているようです。\n"},
+    {"an attribution a fold cut after the sender's name in Japanese, before the address",
+     "ご確認のほど、よろしくお願いいたします。\n"
+     "\n"
+     "2019年2月9日(土) 18:35 山田 太郎~\n"
+     "<taro.yamada@example.co.jp>:\n"
+     "> 設定ファイルの場所が古い版のままになっているようです。\n"},
     {"a heading underlined by a ruled line: the paragraph under it is no signature",
      "■設定ファイルの移し方\n"
      "────────────────────\n"
