@@ -61,6 +61,25 @@ bool opens_message_part(const uint16_t* codes, uint32_t n) {
     return false;
 }
 
+// The length of the run of codes[0]'s symbol from codes[0] on, step 1, or
+// back from codes[0], step -1.
+uint32_t rule_run(const uint16_t* codes, uint32_t n, int step) {
+    uint32_t k = 1;
+    while (k < n && codes[static_cast<int>(k) * step] == codes[0])
+        ++k;
+    return k;
+}
+
+bool opens_cut_title(const uint16_t* codes, uint32_t n) {
+    return is_rule_symbol(codes[0]) && codes[n - 1] != codes[0] &&
+           rule_run(codes, n, 1) >= SHORTEST_TITLE_RULE;
+}
+
+bool closes_cut_title(const uint16_t* codes, uint32_t n) {
+    return is_rule_symbol(codes[n - 1]) && codes[0] != codes[n - 1] &&
+           rule_run(codes + n - 1, n, -1) >= SHORTEST_TITLE_RULE;
+}
+
 bool ends_attribution(const uint16_t* codes, uint32_t n) {
     static constexpr uint16_t WROTE[] = {'w', 'r', 'o', 't', 'e'};
     static constexpr uint16_t WRITES[] = {'w', 'r', 'i', 't', 'e', 's'};

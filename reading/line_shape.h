@@ -68,8 +68,11 @@ struct LineShape {
     bool bracketed = false;           // one bracket group
     bool signature_separator = false; // "-- " or "--"
     bool opens_part = false;          // "-----Original Message-----"
-    bool attribution = false;         // "... wrote:"
-    bool attribution_rest = false;    // "<taro@example.jp> wrote:", "<taro@example.jp>:"
+    // "---- 山田 太郎 さんからのメッセージ (2019/02" and "09 (Sat)) ----":
+    // such a title a fold cut.
+    bool opens_cut_title = false, closes_cut_title = false;
+    bool attribution = false;      // "... wrote:"
+    bool attribution_rest = false; // "<taro@example.jp> wrote:", "<taro@example.jp>:"
 };
 
 // Makes shapes; keeps its scratch space from line to line. Lines are shaped

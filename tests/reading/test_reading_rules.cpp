@@ -343,6 +343,15 @@ const Layout layouts[] = {
      "> >In <20190208091000.1234@example.co.jp>\n"
      "> >  \"Jiro Sato\" 2019/02/07 (Thu) wrote:\n"
      "> > > 設定ファイルの場所が古い版のままになっているようです。\n"},
+    {"a quoted message's title between rules that a fold cut; a rule over a line that ends in one",
+     "ご確認のほど、よろしくお願いいたします。\n"
+     "\n"
+     "---- 山田 太郎 さんからのメッセージ (2019/02/09~\n"
+     "(Sat)) ----\n"
+     "> 設定ファイルの場所が古い版のままになっているようです。\n"
+     "\n"
+     "----------\n"
+     "設定の例 ----\n"},
     {"an attribution a fold cut after the sender's name in Japanese, before the address",
      "ご確認のほど、よろしくお願いいたします。\n"
      "\n"
