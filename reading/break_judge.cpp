@@ -1148,6 +1148,25 @@ bool BreakJudge::is_bare_rest_cut_off(const std::vector<LineShape>& lines,
     return !joins(reasons[i - 1]) && !joins(reasons[i]) && inside_word(lines[i], lines[i + 1]);
 }
 
+// The same with the marks repeated: "> ...", "> rest", "> ...", where no
+// width shows (a quotation of a few lines). The line before the rest is as
+// long as a fold and goes on into it (no bracket closes it, the rest is set
+// in no further); the rest is short beside it and ends in a word of
+// hiragana, or before a mark kinsoku keeps from a line's start, that the
+// sender's fold cut: a line of names and a greeting under it end so by
+// hand, katakana terms listed a line each too.
+bool BreakJudge::is_repeated_rest_cut_off(const std::vector<LineShape>& lines,
+                                          const std::vector<BreakReason>& reasons, size_t i) const {
+    if (candidate_[i - 1] != same_quote || candidate_[i] != same_quote) return false;
+    if (lines[i].quote_depth == 0 || joins(reasons[i - 1]) || joins(reasons[i])) return false;
+    const LineShape &before = lines[i - 1], &rest = lines[i], &next = lines[i + 1];
+    const uint32_t line = before.content[columns];
+    if (line < NARROWEST_FOLD[columns] || rest.content[columns] * TWO_RESTS_PARTS > line)
+        return false;
+    if (indent(rest) > indent(before) || is_closing_bracket(before.last)) return false;
+    return cuts_kana_word(rest, next) && !is_kanji_or_katakana(next.first);
+}
+
 // Whether line i, joined to the line before it, may be the rest a refold
 // left: the text goes on after it, kept apart.
 bool BreakJudge::is_rest(const std::vector<BreakReason>& reasons, size_t i) const {
@@ -1172,7 +1191,7 @@ void BreakJudge::join_refolded_rests(const std::vector<LineShape>& lines,
                                      std::vector<BreakReason>& reasons) {
     rests_.clear();
     for (size_t i = 1; i + 1 < lines.size(); ++i) {
-        if (is_bare_rest_cut_off(lines, reasons, i))
+        if (is_bare_rest_cut_off(lines, reasons, i) || is_repeated_rest_cut_off(lines, reasons, i))
             reasons[i - 1] = reasons[i] = BreakReason::folded_again;
         if (!is_rest(reasons, i)) continue;
         // A line folded twice leaves two short rests, with its marks or

@@ -343,6 +343,17 @@ const Layout layouts[] = {
      "> >In <20190208091000.1234@example.co.jp>\n"
      "> >  \"Jiro Sato\" 2019/02/07 (Thu) wrote:\n"
      "> > > 設定ファイルの場所が古い版のままになっているようです。\n"},
+    {"a quoted line folded again, marks repeated, its short rest cut from the sender's next "
+     "line inside a word; a name under an organisation's line, then a greeting",
+     "> 株式会社サンプル開発部　システム管理グループ（第二課）\n"
+     "> 山田さま\n"
+     "> はじめまして。\n"
+     ">\n"
+     "> 設定ファイルの場所が古い版のままになっていたので、修正した版を添付しました。~\n"
+     "> お手数ですがもう一度お試しくださ~\n"
+     "> い。\n"
+     "\n"
+     "承知しました。\n"},
     {"a quoted message's title between rules that a fold cut; a rule over a line that ends in one",
      "ご確認のほど、よろしくお願いいたします。\n"
      "\n"
