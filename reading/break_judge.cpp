@@ -194,9 +194,11 @@ bool indented_attribution(const LineShape& a, const LineShape& b) {
 
 // "On Sat, 9 Feb 2019 18:35:00 +0900, Taro Yamada" cut before
 // "<taro@example.jp> wrote:", "2019年2月9日(土) 18:35 山田 太郎" before
-// "<taro@example.jp>:": an attribution a fold cut.
+// "<taro@example.jp>:", or "... wrot" before "e:": an attribution a fold cut.
 bool cut_attribution(const LineShape& a, const LineShape& b) {
-    return b.attribution_rest && !indented_attribution(a, b) && !ends_sentence(a.last);
+    const bool rest =
+        b.attribution_rest || (b.attribution_word_cut != 0 && a.last == b.attribution_word_cut);
+    return rest && !indented_attribution(a, b) && !ends_sentence(a.last);
 }
 
 // A key whose value did not fit after it ("E-mail:", "URL："), or a name whose

@@ -80,9 +80,22 @@ bool closes_cut_title(const uint16_t* codes, uint32_t n) {
            rule_run(codes + n - 1, n, -1) >= SHORTEST_TITLE_RULE;
 }
 
+static constexpr uint16_t WROTE[] = {'w', 'r', 'o', 't', 'e'};
+static constexpr uint16_t WRITES[] = {'w', 'r', 'i', 't', 'e', 's'};
+
+uint16_t attribution_word_cut(const uint16_t* codes, uint32_t n) {
+    if (n == 0 || codes[n - 1] != ':') return 0;
+    const uint32_t letters = n - 1;
+    for (const auto& word : {std::make_pair(WROTE, 5u), std::make_pair(WRITES, 6u)}) {
+        const uint32_t length = word.second;
+        const uint16_t* end = word.first + length;
+        if (letters < length && std::equal(codes, codes + letters, end - letters))
+            return end[-static_cast<int>(letters) - 1];
+    }
+    return 0;
+}
+
 bool ends_attribution(const uint16_t* codes, uint32_t n) {
-    static constexpr uint16_t WROTE[] = {'w', 'r', 'o', 't', 'e'};
-    static constexpr uint16_t WRITES[] = {'w', 'r', 'i', 't', 'e', 's'};
     static constexpr uint16_t KAKIMASHITA[] = {0x8F91, 0x82AB, 0x82DC, 0x82B5,
                                                0x82BD}; // 書きました
     if (n < 2 || !is_colon(codes[n - 1])) return false;

@@ -34,6 +34,9 @@ bool closes_cut_title(const uint16_t* codes, uint32_t n);
 // The body ends an attribution, the line that introduces a quotation:
 // "... wrote:", "... writes:", "...さんは書きました:".
 bool ends_attribution(const uint16_t* codes, uint32_t n);
+// The body is the end of "wrote:" or "writes:" that a fold cut off the word
+// ("e:", "tes:", ":"): the letter the line before it ends in, else 0.
+uint16_t attribution_word_cut(const uint16_t* codes, uint32_t n);
 // The body is the rest of an attribution a fold cut: all ASCII, ending
 // "wrote:" or "writes:", not opening one ("On ...", "At ...", "In ..."), or
 // an address in angle brackets and a colon.

@@ -71,7 +71,9 @@ struct LineShape {
     // "---- 山田 太郎 さんからのメッセージ (2019/02" and "09 (Sat)) ----":
     // such a title a fold cut.
     bool opens_cut_title = false, closes_cut_title = false;
-    bool attribution = false;      // "... wrote:"
+    bool attribution = false; // "... wrote:"
+    // "e:" that a fold cut off "wrote:": the letter the line before ends in.
+    uint16_t attribution_word_cut = 0;
     bool attribution_rest = false; // "<taro@example.jp> wrote:", "<taro@example.jp>:"
 };
 

@@ -363,6 +363,15 @@ const Layout layouts[] = {
      "\n"
      "----------\n"
      "設定の例 ----\n"},
+    {"an attribution a fold cut inside \"wrote:\"; a key of one letter after a word",
+     "ご確認のほど、よろしくお願いいたします。\n"
+     "\n"
+     "  \"Taro Yamada\" 2019/02/09 (Sat) wrot~\n"
+     "e:\n"
+     "> 設定ファイルの場所が古い版のままになっているようです。\n"
+     ">\n"
+     "> 次の手順を試しました\n"
+     "> e: 設定ファイルを開き直す\n"},
     {"an attribution a fold cut after the sender's name in Japanese, before the address",
      "ご確認のほど、よろしくお願いいたします。\n"
      "\n"
