@@ -1,6 +1,7 @@
 #include "break_judge.h"
 
 #include "char_kinds.h"
+#include "layout_marks.h"
 
 #include <algorithm>
 
@@ -196,9 +197,8 @@ bool indented_attribution(const LineShape& a, const LineShape& b) {
 // "<taro@example.jp> wrote:", "2019年2月9日(土) 18:35 山田 太郎" before
 // "<taro@example.jp>:", or "... wrot" before "e:": an attribution a fold cut.
 bool cut_attribution(const LineShape& a, const LineShape& b) {
-    const bool rest =
-        b.attribution_rest || (b.attribution_word_cut != 0 && a.last == b.attribution_word_cut);
-    return rest && !indented_attribution(a, b) && !ends_sentence(a.last);
+    const bool rest = b.attribution_rest == AFTER_ANY_LINE || b.attribution_rest == a.last;
+    return b.attribution_rest && rest && !indented_attribution(a, b) && !ends_sentence(a.last);
 }
 
 // A key whose value did not fit after it ("E-mail:", "URL："), or a name whose
@@ -1144,29 +1144,26 @@ void BreakJudge::join_at_own_widths(const std::vector<LineShape>& lines,
 // rest bare: "> ...、", "rest", "> ...". Where the rest and the quoted text
 // that goes on are one word, which the sender's own fold cut, the rest is
 // no reply: both breaks are folds.
-bool BreakJudge::is_bare_rest_cut_off(const std::vector<LineShape>& lines,
-                                      const std::vector<BreakReason>& reasons, size_t i) const {
-    if (candidate_[i - 1] != into_tail || candidate_[i] != out_of_tail) return false;
-    return !joins(reasons[i - 1]) && !joins(reasons[i]) && inside_word(lines[i], lines[i + 1]);
-}
-
-// The same with the marks repeated: "> ...", "> rest", "> ...", where no
-// width shows (a quotation of a few lines). The line before the rest is as
+// The same with the marks repeated, "> ...", "> rest", "> ...", where no
+// width shows (a quotation of a few lines): the line before the rest is as
 // long as a fold and goes on into it (no bracket closes it, the rest is set
 // in no further); the rest is short beside it and ends in a word of
 // hiragana, or before a mark kinsoku keeps from a line's start, that the
-// sender's fold cut: a line of names and a greeting under it end so by
+// sender's fold cut. A line of names and a greeting under it end so by
 // hand, katakana terms listed a line each too.
-bool BreakJudge::is_repeated_rest_cut_off(const std::vector<LineShape>& lines,
-                                          const std::vector<BreakReason>& reasons, size_t i) const {
-    if (candidate_[i - 1] != same_quote || candidate_[i] != same_quote) return false;
-    if (lines[i].quote_depth == 0 || joins(reasons[i - 1]) || joins(reasons[i])) return false;
+bool BreakJudge::is_rest_cut_off(const std::vector<LineShape>& lines,
+                                 const std::vector<BreakReason>& reasons, size_t i) const {
+    if (joins(reasons[i - 1]) || joins(reasons[i])) return false;
     const LineShape &before = lines[i - 1], &rest = lines[i], &next = lines[i + 1];
+    const uint8_t into = candidate_[i - 1], out = candidate_[i];
+    if (into == into_tail && out == out_of_tail) return inside_word(rest, next);
+    if (into != same_quote || out != same_quote || rest.quote_depth == 0) return false;
     const uint32_t line = before.content[columns];
     if (line < NARROWEST_FOLD[columns] || rest.content[columns] * TWO_RESTS_PARTS > line)
         return false;
     if (indent(rest) > indent(before) || is_closing_bracket(before.last)) return false;
-    return cuts_kana_word(rest, next) && !is_kanji_or_katakana(next.first);
+    const uint16_t c = next.first;
+    return is_hiragana(c) ? inside_word(rest, next) : is_double(c) && cannot_start_line(c);
 }
 
 // Whether line i, joined to the line before it, may be the rest a refold
@@ -1193,7 +1190,7 @@ void BreakJudge::join_refolded_rests(const std::vector<LineShape>& lines,
                                      std::vector<BreakReason>& reasons) {
     rests_.clear();
     for (size_t i = 1; i + 1 < lines.size(); ++i) {
-        if (is_bare_rest_cut_off(lines, reasons, i) || is_repeated_rest_cut_off(lines, reasons, i))
+        if (is_rest_cut_off(lines, reasons, i))
             reasons[i - 1] = reasons[i] = BreakReason::folded_again;
         if (!is_rest(reasons, i)) continue;
         // A line folded twice leaves two short rests, with its marks or

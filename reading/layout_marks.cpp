@@ -61,41 +61,26 @@ bool opens_message_part(const uint16_t* codes, uint32_t n) {
     return false;
 }
 
-// The length of the run of codes[0]'s symbol from codes[0] on, step 1, or
-// back from codes[0], step -1.
-uint32_t rule_run(const uint16_t* codes, uint32_t n, int step) {
-    uint32_t k = 1;
-    while (k < n && codes[static_cast<int>(k) * step] == codes[0])
-        ++k;
-    return k;
+// Whether SHORTEST_TITLE_RULE copies of one rule symbol start at codes[from].
+bool rule_run_at(const uint16_t* codes, uint32_t n, uint32_t from) {
+    if (from + SHORTEST_TITLE_RULE > n || !is_rule_symbol(codes[from])) return false;
+    for (uint32_t k = 1; k < SHORTEST_TITLE_RULE; ++k)
+        if (codes[from + k] != codes[from]) return false;
+    return true;
 }
 
 bool opens_cut_title(const uint16_t* codes, uint32_t n) {
-    return is_rule_symbol(codes[0]) && codes[n - 1] != codes[0] &&
-           rule_run(codes, n, 1) >= SHORTEST_TITLE_RULE;
+    return rule_run_at(codes, n, 0) && codes[n - 1] != codes[0];
 }
 
 bool closes_cut_title(const uint16_t* codes, uint32_t n) {
-    return is_rule_symbol(codes[n - 1]) && codes[0] != codes[n - 1] &&
-           rule_run(codes + n - 1, n, -1) >= SHORTEST_TITLE_RULE;
-}
-
-static constexpr uint16_t WROTE[] = {'w', 'r', 'o', 't', 'e'};
-static constexpr uint16_t WRITES[] = {'w', 'r', 'i', 't', 'e', 's'};
-
-uint16_t attribution_word_cut(const uint16_t* codes, uint32_t n) {
-    if (n == 0 || codes[n - 1] != ':') return 0;
-    const uint32_t letters = n - 1;
-    for (const auto& word : {std::make_pair(WROTE, 5u), std::make_pair(WRITES, 6u)}) {
-        const uint32_t length = word.second;
-        const uint16_t* end = word.first + length;
-        if (letters < length && std::equal(codes, codes + letters, end - letters))
-            return end[-static_cast<int>(letters) - 1];
-    }
-    return 0;
+    return n > SHORTEST_TITLE_RULE && rule_run_at(codes, n, n - SHORTEST_TITLE_RULE) &&
+           codes[0] != codes[n - 1];
 }
 
 bool ends_attribution(const uint16_t* codes, uint32_t n) {
+    static constexpr uint16_t WROTE[] = {'w', 'r', 'o', 't', 'e'};
+    static constexpr uint16_t WRITES[] = {'w', 'r', 'i', 't', 'e', 's'};
     static constexpr uint16_t KAKIMASHITA[] = {0x8F91, 0x82AB, 0x82DC, 0x82B5,
                                                0x82BD}; // 書きました
     if (n < 2 || !is_colon(codes[n - 1])) return false;
@@ -105,18 +90,23 @@ bool ends_attribution(const uint16_t* codes, uint32_t n) {
     return ends_with(WROTE, 5) || ends_with(WRITES, 6) || ends_with(KAKIMASHITA, 5);
 }
 
-bool is_attribution_rest(const uint16_t* codes, uint32_t n) {
-    if (!std::all_of(codes, codes + n, [](uint16_t c) { return c < 0x80; })) return false;
+uint16_t attribution_rest_after(const uint16_t* codes, uint32_t n) {
+    if (!std::all_of(codes, codes + n, [](uint16_t c) { return c < 0x80; })) return 0;
+    // The end of "wrote:" a fold cut off the word: "e:" after "...wrot".
+    static constexpr char WROTE[] = "wrote:";
+    constexpr uint32_t WROTE_LENGTH = sizeof WROTE - 1;
+    if (n < WROTE_LENGTH && std::equal(codes, codes + n, WROTE + WROTE_LENGTH - n))
+        return static_cast<uint16_t>(WROTE[WROTE_LENGTH - n - 1]);
     const auto starts_with = [&](const char* word) {
         for (uint32_t k = 0; word[k]; ++k)
             if (k >= n || codes[k] != static_cast<uint16_t>(word[k])) return false;
         return true;
     };
-    if (starts_with("On ") || starts_with("At ") || starts_with("In ")) return false;
+    if (starts_with("On ") || starts_with("At ") || starts_with("In ")) return 0;
     // "<taro@example.jp>:", the address that ends "2019年2月9日(土) 18:35 山田 太郎
     // <taro@example.jp>:".
     const bool address = codes[0] == '<' && n > 2 && codes[n - 2] == '>' && codes[n - 1] == ':';
-    return address || ends_attribution(codes, n);
+    return address || ends_attribution(codes, n) ? AFTER_ANY_LINE : 0;
 }
 
 // Keys padded so that the colons of several labels line up ("日時　　：",

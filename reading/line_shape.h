@@ -72,9 +72,10 @@ struct LineShape {
     // such a title a fold cut.
     bool opens_cut_title = false, closes_cut_title = false;
     bool attribution = false; // "... wrote:"
-    // "e:" that a fold cut off "wrote:": the letter the line before ends in.
-    uint16_t attribution_word_cut = 0;
-    bool attribution_rest = false; // "<taro@example.jp> wrote:", "<taro@example.jp>:"
+    // The rest of an attribution a fold cut ("<taro@example.jp> wrote:",
+    // "<taro@example.jp>:", "e:"): what the line before must end in, or
+    // AFTER_ANY_LINE; else 0.
+    uint16_t attribution_rest = 0;
 };
 
 // Makes shapes; keeps its scratch space from line to line. Lines are shaped
