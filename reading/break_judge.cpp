@@ -260,6 +260,21 @@ bool leaves_text_out(const LineShape& a, const LineShape& b) {
            b.content[columns] <= LEFT_OUT_MARK_MOST_COLUMNS;
 }
 
+// A fold at the blank before a word too long for the rest of the line, a
+// URL, may leave the blank alone on a line ("URL:", " ", "https://..."), or
+// the quote marks alone: the breaks on both sides of it are folds, after a
+// line that ends no sentence, where the word fills the line (a paragraph
+// may start with a path). A blank line holds no terminal codes.
+bool leaves_blank_before_long_word(const std::vector<LineShape>& lines, size_t i) {
+    const LineShape &a = lines[i - 1], &blank = lines[i], &b = lines[i + 1];
+    if (!blank.blank || !is_text(a) || !is_text(b) || a.controls || b.controls) return false;
+    if (!same_quotation(a, blank) || !same_quotation(a, b) || ends_sentence(a.last)) return false;
+    const uint32_t blanks = blank.content[bytes], word = b.first_unit[characters];
+    if (blanks > FOLD_LEFT_BLANKS || (blanks == 0 && blank.quote_depth == 0)) return false;
+    return is_ascii_graphic(b.first) && !b.ruled && word >= URL_LIKE_RUN &&
+           b.content[characters] == word;
+}
+
 // A line that ends a sentence, or an address or a message ID in angle
 // brackets ("In <20240307.1234@example.jp>"): what is set in further under
 // it is a block of its own, as a fold starts no line with blanks.
@@ -1192,6 +1207,8 @@ void BreakJudge::join_refolded_rests(const std::vector<LineShape>& lines,
     for (size_t i = 1; i + 1 < lines.size(); ++i) {
         if (is_rest_cut_off(lines, reasons, i))
             reasons[i - 1] = reasons[i] = BreakReason::folded_again;
+        else if (leaves_blank_before_long_word(lines, i))
+            reasons[i - 1] = reasons[i] = BreakReason::folded;
         if (!is_rest(reasons, i)) continue;
         // A line folded twice leaves two short rests, with its marks or
         // without: both join the line.

@@ -426,6 +426,7 @@ void LineShaper::shape(const char* line, uint32_t length, LineShape& s) {
     if (body == n) {
         s.blank = true;
         s.content_offset = s.body_offset = bytes_of(0, content);
+        s.content[bytes] = length - s.content_offset; // the blanks: a fold may leave one
         after_clause_ = after_rule_ = false;
         return;
     }

@@ -44,7 +44,7 @@ struct LineShape {
     uint32_t trailing_blanks = 0; // bytes of blanks at the end
     uint16_t first = 0, last = 0; // first and last non-blank characters after the prefix
     Lengths whole{};              // the line without its trailing blanks
-    Lengths content{};            // the same after the quote prefix
+    Lengths content{};            // the same after the quote prefix; of a blank line, bytes only
     Lengths content_untrimmed{};
     Lengths first_unit{}; // the body's first piece a fold cannot split
     // The body up to its first 、。，． or the whole body, at most

@@ -354,6 +354,22 @@ const Layout layouts[] = {
      "> い。\n"
      "\n"
      "承知しました。\n"},
+    {"the blank a fold broke at before a URL left alone on a line, or the quote marks alone; "
+     "a URL or a path set under an empty line by hand",
+     "山田 太郎\n"
+     "URL:~\n"
+     " ~\n"
+     "https://www.example.co.jp/support/faq/1234.html\n"
+     "\n"
+     "> 設定の例は、次のページにまとめてあります。詳しくは~\n"
+     ">~\n"
+     "> https://www.example.co.jp/docs/manual/ja/config.html\n"
+     ">\n"
+     "> debian/control を更新してください\n"
+     "\n"
+     "詳しくはこちら\n"
+     "\n"
+     "https://www.example.co.jp/docs/manual/ja/install.html\n"},
     {"a quoted message's title between rules that a fold cut; a rule over a line that ends in one",
      "ご確認のほど、よろしくお願いいたします。\n"
      "\n"
