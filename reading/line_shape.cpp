@@ -404,10 +404,8 @@ void LineShaper::measure_line(LineShape& s, uint32_t content, uint32_t body, uin
     if (is_rule_symbol(c[body])) {
         s.ruled = is_ruled(content, n);
         s.opens_part = !s.ruled && opens_message_part(c + body, end - body);
-        s.opens_cut_title = !s.ruled && opens_cut_title(c + body, end - body);
         if (after_rule_) find_rule_marks(body, end, s);
     }
-    s.closes_cut_title = closes_cut_title(c + body, end - body);
 }
 
 void LineShaper::shape(const char* line, uint32_t length, LineShape& s) {

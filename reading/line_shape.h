@@ -68,9 +68,6 @@ struct LineShape {
     bool bracketed = false;           // one bracket group
     bool signature_separator = false; // "-- " or "--"
     bool opens_part = false;          // "-----Original Message-----"
-    // "---- 山田 太郎 さんからのメッセージ (2019/02" and "09 (Sat)) ----":
-    // such a title a fold cut.
-    bool opens_cut_title = false, closes_cut_title = false;
     bool attribution = false; // "... wrote:"
     // The rest of an attribution a fold cut ("<taro@example.jp> wrote:",
     // "<taro@example.jp>:", "e:"): what the line before must end in, or
