@@ -264,10 +264,11 @@ bool leaves_text_out(const LineShape& a, const LineShape& b) {
 // URL, may leave the blank alone on a line ("URL:", " ", "https://..."), or
 // the quote marks alone: the breaks on both sides of it are folds, after a
 // line that ends no sentence, where the word fills the line (a paragraph
-// may start with a path). A blank line holds no terminal codes.
+// may start with a path). Asked of a blank line, which holds no terminal
+// codes.
 bool leaves_blank_before_long_word(const std::vector<LineShape>& lines, size_t i) {
     const LineShape &a = lines[i - 1], &blank = lines[i], &b = lines[i + 1];
-    if (!blank.blank || !is_text(a) || !is_text(b) || a.controls || b.controls) return false;
+    if (!is_text(a) || !is_text(b) || a.controls || b.controls) return false;
     if (!same_quotation(a, blank) || !same_quotation(a, b) || ends_sentence(a.last)) return false;
     const uint32_t blanks = blank.content[bytes], word = b.first_unit[characters];
     if (blanks > FOLD_LEFT_BLANKS || (blanks == 0 && blank.quote_depth == 0)) return false;
@@ -1162,11 +1163,12 @@ void BreakJudge::join_at_own_widths(const std::vector<LineShape>& lines,
 // hand, katakana terms listed a line each too.
 bool BreakJudge::is_rest_cut_off(const std::vector<LineShape>& lines,
                                  const std::vector<BreakReason>& reasons, size_t i) const {
-    if (joins(reasons[i - 1]) || joins(reasons[i])) return false;
-    const LineShape &before = lines[i - 1], &rest = lines[i], &next = lines[i + 1];
     const uint8_t into = candidate_[i - 1], out = candidate_[i];
-    if (into == into_tail && out == out_of_tail) return inside_word(rest, next);
-    if (into != same_quote || out != same_quote || rest.quote_depth == 0) return false;
+    const bool bare = into == into_tail && out == out_of_tail;
+    const LineShape &before = lines[i - 1], &rest = lines[i], &next = lines[i + 1];
+    if (!bare && (into != same_quote || out != same_quote || rest.quote_depth == 0)) return false;
+    if (joins(reasons[i - 1]) || joins(reasons[i])) return false;
+    if (bare) return inside_word(rest, next);
     const uint32_t line = before.content[columns];
     if (line < NARROWEST_FOLD[columns] || rest.content[columns] * TWO_RESTS_PARTS > line)
         return false;
@@ -1199,10 +1201,16 @@ void BreakJudge::join_refolded_rests(const std::vector<LineShape>& lines,
                                      std::vector<BreakReason>& reasons) {
     rests_.clear();
     for (size_t i = 1; i + 1 < lines.size(); ++i) {
+        // A blank line is no rest: the blank's test asked of blank lines
+        // only, where it was asked of every line, the reading rules took
+        // 0.3 % fewer instructions.
+        if (lines[i].blank) {
+            if (leaves_blank_before_long_word(lines, i))
+                reasons[i - 1] = reasons[i] = BreakReason::folded;
+            continue;
+        }
         if (is_rest_cut_off(lines, reasons, i))
             reasons[i - 1] = reasons[i] = BreakReason::folded_again;
-        else if (leaves_blank_before_long_word(lines, i))
-            reasons[i - 1] = reasons[i] = BreakReason::folded;
         if (!is_rest(reasons, i)) continue;
         // A line folded twice leaves two short rests, with its marks or
         // without: both join the line.

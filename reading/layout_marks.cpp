@@ -74,7 +74,10 @@ bool ends_attribution(const uint16_t* codes, uint32_t n) {
 }
 
 uint16_t attribution_rest_after(const uint16_t* codes, uint32_t n) {
-    if (!std::all_of(codes, codes + n, [](uint16_t c) { return c < 0x80; })) return 0;
+    // Each form ends in a colon: told first, as most lines with a colon end
+    // otherwise.
+    if (codes[n - 1] != ':' || !std::all_of(codes, codes + n, [](uint16_t c) { return c < 0x80; }))
+        return 0;
     // The end of "wrote:" a fold cut off the word: "e:" after "...wrot".
     static constexpr char WROTE[] = "wrote:";
     constexpr uint32_t WROTE_LENGTH = sizeof WROTE - 1;
