@@ -91,7 +91,7 @@ uint16_t attribution_rest_after(const uint16_t* codes, uint32_t n) {
     if (starts_with("On ") || starts_with("At ") || starts_with("In ")) return 0;
     // "<taro@example.jp>:", the address that ends "2019年2月9日(土) 18:35 山田 太郎
     // <taro@example.jp>:".
-    const bool address = codes[0] == '<' && n > 2 && codes[n - 2] == '>' && codes[n - 1] == ':';
+    const bool address = codes[0] == '<' && n > 2 && codes[n - 2] == '>';
     return address || ends_attribution(codes, n) ? AFTER_ANY_LINE : 0;
 }
 
