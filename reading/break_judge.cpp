@@ -1160,7 +1160,8 @@ void BreakJudge::join_at_own_widths(const std::vector<LineShape>& lines,
 // in no further); the rest is short beside it and ends in a word of
 // hiragana, or before a mark kinsoku keeps from a line's start, that the
 // sender's fold cut. A line of names and a greeting under it end so by
-// hand, katakana terms listed a line each too.
+// hand, katakana terms listed a line each too; no list item is a rest, and
+// none goes on one ("・" starts no line of a fold, but starts an item).
 bool BreakJudge::is_rest_cut_off(const std::vector<LineShape>& lines,
                                  const std::vector<BreakReason>& reasons, size_t i) const {
     const uint8_t into = candidate_[i - 1], out = candidate_[i];
@@ -1172,7 +1173,9 @@ bool BreakJudge::is_rest_cut_off(const std::vector<LineShape>& lines,
     const uint32_t line = before.content[columns];
     if (line < NARROWEST_FOLD[columns] || rest.content[columns] * TWO_RESTS_PARTS > line)
         return false;
-    if (indent(rest) > indent(before) || is_closing_bracket(before.last)) return false;
+    if (indent(rest) > indent(before) || is_closing_bracket(before.last) || rest.list_item ||
+        next.list_item)
+        return false;
     const uint16_t c = next.first;
     return is_hiragana(c) ? inside_word(rest, next) : is_double(c) && cannot_start_line(c);
 }

@@ -344,7 +344,7 @@ const Layout layouts[] = {
      "> >  \"Jiro Sato\" 2019/02/07 (Thu) wrote:\n"
      "> > > 設定ファイルの場所が古い版のままになっているようです。\n"},
     {"a quoted line folded again, marks repeated, its short rest cut from the sender's next "
-     "line inside a word; a name under an organisation's line, then a greeting",
+     "line inside a word; a name under an organisation's line, then a greeting; list items",
      "> 株式会社サンプル開発部　システム管理グループ（第二課）\n"
      "> 山田さま\n"
      "> はじめまして。\n"
@@ -352,6 +352,10 @@ const Layout layouts[] = {
      "> 設定ファイルの場所が古い版のままになっていたので、修正した版を添付しました。~\n"
      "> お手数ですがもう一度お試しくださ~\n"
      "> い。\n"
+     ">\n"
+     "> ・設定ファイルの場所が古い版のままになっていたので、修正した版を添付しました\n"
+     "> ・検索→上を検索\n"
+     "> ・必要なファイルを用意してください。\n"
      "\n"
      "承知しました。\n"},
     {"the blank a fold broke at before a URL left alone on a line, or the quote marks alone; "
