@@ -1,6 +1,7 @@
 #include "break_judge.h"
 
 #include "char_kinds.h"
+#include "layout_marks.h"
 
 #include <algorithm>
 
@@ -185,22 +186,24 @@ bool lone_bracket(const LineShape& a, const LineShape& b) {
            is_closing_bracket(b.first);
 }
 
-// All of the line single-byte characters.
-bool single_byte(const LineShape& s) {
-    return s.content[bytes] == s.content[characters];
-}
+// A mail program that folds at a blank may leave it at the start of the
+// rest: a line set in by no more blanks than this may be a fold's rest.
+constexpr uint32_t FOLD_LEFT_BLANKS = 1;
 
 // An attribution set in under a line of its own ("In message ...",
-// "    ... wrote:"): a fold starts no line with blanks.
+// "    ... wrote:"): a fold starts no line with more blanks than it left.
+// Counted from the line's start, as a blank after the quote marks may be
+// the prefix's (">In ...", ">  ... wrote:").
 bool indented_attribution(const LineShape& a, const LineShape& b) {
-    return b.attribution && indent(b) > indent(a);
+    return b.attribution && b.body_offset > a.body_offset + FOLD_LEFT_BLANKS;
 }
 
 // "On Sat, 9 Feb 2019 18:35:00 +0900, Taro Yamada" cut before
-// "<taro@example.jp> wrote:": an attribution a fold cut.
+// "<taro@example.jp> wrote:", "2019年2月9日(土) 18:35 山田 太郎" before
+// "<taro@example.jp>:", or "... wrot" before "e:": an attribution a fold cut.
 bool cut_attribution(const LineShape& a, const LineShape& b) {
-    return b.attribution_rest && !indented_attribution(a, b) && single_byte(a) &&
-           !ends_sentence(a.last);
+    const bool rest = b.attribution_rest == AFTER_ANY_LINE || b.attribution_rest == a.last;
+    return b.attribution_rest && rest && !indented_attribution(a, b) && !ends_sentence(a.last);
 }
 
 // A key whose value did not fit after it ("E-mail:", "URL："), or a name whose
@@ -260,6 +263,22 @@ bool leaves_text_out(const LineShape& a, const LineShape& b) {
     const auto dots = [](uint16_t c) { return c == '.' || c == 0x8163 || c == 0x8164; }; // . … ‥
     return word_kind(a.last) == WordKind::other && dots(b.first) && dots(b.last) &&
            b.content[columns] <= LEFT_OUT_MARK_MOST_COLUMNS;
+}
+
+// A fold at the blank before a word too long for the rest of the line, a
+// URL, may leave the blank alone on a line ("URL:", " ", "https://..."), or
+// the quote marks alone: the breaks on both sides of it are folds, after a
+// line that ends no sentence, where the word fills the line (a paragraph
+// may start with a path). Asked of a blank line, which holds no terminal
+// codes.
+bool leaves_blank_before_long_word(const std::vector<LineShape>& lines, size_t i) {
+    const LineShape &a = lines[i - 1], &blank = lines[i], &b = lines[i + 1];
+    if (!is_text(a) || !is_text(b) || a.controls || b.controls) return false;
+    if (!same_quotation(a, blank) || !same_quotation(a, b) || ends_sentence(a.last)) return false;
+    const uint32_t blanks = blank.content[bytes], word = b.first_unit[characters];
+    if (blanks > FOLD_LEFT_BLANKS || (blanks == 0 && blank.quote_depth == 0)) return false;
+    return is_ascii_graphic(b.first) && !b.ruled && word >= URL_LIKE_RUN &&
+           b.content[characters] == word;
 }
 
 // A line that ends a sentence, or an address or a message ID in angle
@@ -1188,10 +1207,30 @@ void BreakJudge::join_at_own_widths(const std::vector<LineShape>& lines,
 // rest bare: "> ...、", "rest", "> ...". Where the rest and the quoted text
 // that goes on are one word, which the sender's own fold cut, the rest is
 // no reply: both breaks are folds.
-bool BreakJudge::is_bare_rest_cut_off(const std::vector<LineShape>& lines,
-                                      const std::vector<BreakReason>& reasons, size_t i) const {
-    if (candidate_[i - 1] != into_tail || candidate_[i] != out_of_tail) return false;
-    return !joins(reasons[i - 1]) && !joins(reasons[i]) && inside_word(lines[i], lines[i + 1]);
+// The same with the marks repeated, "> ...", "> rest", "> ...", where no
+// width shows (a quotation of a few lines): the line before the rest is as
+// long as a fold and goes on into it (no bracket closes it, the rest is set
+// in no further); the rest is short beside it and ends in a word of
+// hiragana, or before a mark kinsoku keeps from a line's start, that the
+// sender's fold cut. A line of names and a greeting under it end so by
+// hand, katakana terms listed a line each too; no list item is a rest, and
+// none goes on one ("・" starts no line of a fold, but starts an item).
+bool BreakJudge::is_rest_cut_off(const std::vector<LineShape>& lines,
+                                 const std::vector<BreakReason>& reasons, size_t i) const {
+    const uint8_t into = candidate_[i - 1], out = candidate_[i];
+    const bool bare = into == into_tail && out == out_of_tail;
+    const LineShape &before = lines[i - 1], &rest = lines[i], &next = lines[i + 1];
+    if (!bare && (into != same_quote || out != same_quote || rest.quote_depth == 0)) return false;
+    if (joins(reasons[i - 1]) || joins(reasons[i])) return false;
+    if (bare) return inside_word(rest, next);
+    const uint32_t line = before.content[columns];
+    if (line < NARROWEST_FOLD[columns] || rest.content[columns] * TWO_RESTS_PARTS > line)
+        return false;
+    if (indent(rest) > indent(before) || is_closing_bracket(before.last) || rest.list_item ||
+        next.list_item)
+        return false;
+    const uint16_t c = next.first;
+    return is_hiragana(c) ? inside_word(rest, next) : is_double(c) && cannot_start_line(c);
 }
 
 // Whether line i, joined to the line before it, may be the rest a refold
@@ -1218,7 +1257,15 @@ void BreakJudge::join_refolded_rests(const std::vector<LineShape>& lines,
                                      std::vector<BreakReason>& reasons) {
     rests_.clear();
     for (size_t i = 1; i + 1 < lines.size(); ++i) {
-        if (is_bare_rest_cut_off(lines, reasons, i))
+        // A blank line is no rest: the blank's test asked of blank lines
+        // only, where it was asked of every line, the reading rules took
+        // 0.3 % fewer instructions.
+        if (lines[i].blank) {
+            if (leaves_blank_before_long_word(lines, i))
+                reasons[i - 1] = reasons[i] = BreakReason::folded;
+            continue;
+        }
+        if (is_rest_cut_off(lines, reasons, i))
             reasons[i - 1] = reasons[i] = BreakReason::folded_again;
         if (!is_rest(reasons, i)) continue;
         // A line folded twice leaves two short rests, with its marks or

@@ -73,15 +73,26 @@ bool ends_attribution(const uint16_t* codes, uint32_t n) {
     return ends_with(WROTE, 5) || ends_with(WRITES, 6) || ends_with(KAKIMASHITA, 5);
 }
 
-bool is_attribution_rest(const uint16_t* codes, uint32_t n) {
-    if (!std::all_of(codes, codes + n, [](uint16_t c) { return c < 0x80; })) return false;
+uint16_t attribution_rest_after(const uint16_t* codes, uint32_t n) {
+    // Each form ends in a colon: told first, as most lines with a colon end
+    // otherwise.
+    if (codes[n - 1] != ':' || !std::all_of(codes, codes + n, [](uint16_t c) { return c < 0x80; }))
+        return 0;
+    // The end of "wrote:" a fold cut off the word: "e:" after "...wrot".
+    static constexpr char WROTE[] = "wrote:";
+    constexpr uint32_t WROTE_LENGTH = sizeof WROTE - 1;
+    if (n < WROTE_LENGTH && std::equal(codes, codes + n, WROTE + WROTE_LENGTH - n))
+        return static_cast<uint16_t>(WROTE[WROTE_LENGTH - n - 1]);
     const auto starts_with = [&](const char* word) {
         for (uint32_t k = 0; word[k]; ++k)
             if (k >= n || codes[k] != static_cast<uint16_t>(word[k])) return false;
         return true;
     };
-    if (starts_with("On ") || starts_with("At ") || starts_with("In ")) return false;
-    return ends_attribution(codes, n);
+    if (starts_with("On ") || starts_with("At ") || starts_with("In ")) return 0;
+    // "<taro@example.jp>:", the address that ends "2019年2月9日(土) 18:35 山田 太郎
+    // <taro@example.jp>:".
+    const bool address = codes[0] == '<' && n > 2 && codes[n - 2] == '>';
+    return address || ends_attribution(codes, n) ? AFTER_ANY_LINE : 0;
 }
 
 // Keys padded so that the colons of several labels line up ("日時　　：",

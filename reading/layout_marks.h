@@ -31,8 +31,12 @@ bool opens_message_part(const uint16_t* codes, uint32_t n);
 // "... wrote:", "... writes:", "...さんは書きました:".
 bool ends_attribution(const uint16_t* codes, uint32_t n);
 // The body is the rest of an attribution a fold cut: all ASCII, ending
-// "wrote:" or "writes:", not opening one ("On ...", "At ...", "In ...").
-bool is_attribution_rest(const uint16_t* codes, uint32_t n);
+// "wrote:" or "writes:", not opening one ("On ...", "At ...", "In ..."), or
+// an address in angle brackets and a colon: AFTER_ANY_LINE; or the end of
+// "wrote:" cut off the word ("e:", "te:", ":"): the letter the line before
+// it ends in. 0 for other lines.
+constexpr uint16_t AFTER_ANY_LINE = 1;
+uint16_t attribution_rest_after(const uint16_t* codes, uint32_t n);
 // The end of the first piece a fold cannot split: an ASCII word, or one
 // character with the brackets before it and the kinsoku characters after it.
 // Inline, where it was a call: the reading rules took 0.5 % fewer

@@ -399,7 +399,7 @@ void LineShaper::measure_line(LineShape& s, uint32_t content, uint32_t body, uin
     // 3.6 % fewer instructions.
     s.label = sums_.colons && starts_label(c + body, end - body);
     s.attribution = sums_.colons && ends_attribution(c + body, end - body);
-    s.attribution_rest = s.attribution && is_attribution_rest(c + body, end - body);
+    if (sums_.colons) s.attribution_rest = attribution_rest_after(c + body, end - body);
     s.bracketed = is_bracket_group(c + body, end - body);
     if (is_rule_symbol(c[body])) {
         s.ruled = is_ruled(content, n);
@@ -424,6 +424,7 @@ void LineShaper::shape(const char* line, uint32_t length, LineShape& s) {
     if (body == n) {
         s.blank = true;
         s.content_offset = s.body_offset = bytes_of(0, content);
+        s.content[bytes] = length - s.content_offset; // the blanks: a fold may leave one
         after_clause_ = after_rule_ = false;
         return;
     }

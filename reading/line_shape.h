@@ -44,7 +44,7 @@ struct LineShape {
     uint32_t trailing_blanks = 0; // bytes of blanks at the end
     uint16_t first = 0, last = 0; // first and last non-blank characters after the prefix
     Lengths whole{};              // the line without its trailing blanks
-    Lengths content{};            // the same after the quote prefix
+    Lengths content{};            // the same after the quote prefix; of a blank line, bytes only
     Lengths content_untrimmed{};
     Lengths first_unit{}; // the body's first piece a fold cannot split
     // The body up to its first 、。，． or the whole body, at most
@@ -68,8 +68,11 @@ struct LineShape {
     bool bracketed = false;           // one bracket group
     bool signature_separator = false; // "-- " or "--"
     bool opens_part = false;          // "-----Original Message-----"
-    bool attribution = false;         // "... wrote:"
-    bool attribution_rest = false;    // "<taro@example.jp> wrote:"
+    bool attribution = false; // "... wrote:"
+    // The rest of an attribution a fold cut ("<taro@example.jp> wrote:",
+    // "<taro@example.jp>:", "e:"): what the line before must end in, or
+    // AFTER_ANY_LINE; else 0.
+    uint16_t attribution_rest = 0;
 };
 
 // Makes shapes; keeps its scratch space from line to line. Lines are shaped

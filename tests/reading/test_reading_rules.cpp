@@ -332,6 +332,63 @@ const Layout layouts[] = {
      "On Sat, 9 Feb 2019 18:35:00 +0900, Taro Yamada~\n"
      "<taro.yamada@example.co.jp> wrote:\n"
      "> 設定ファイルの場所が古い版のままになっているようです。\n"},
+    {"an attribution a fold cut at a blank it left at the start of the rest, quoted or not; "
+     "a message ID's attribution set in by hand under a quote mark",
+     "ご確認のほど、よろしくお願いいたします。\n"
+     "\n"
+     "2019/02/09 (Sat) 18:35, Taro Yamada~\n"
+     " <taro.yamada@example.co.jp> wrote:\n"
+     "> On Fri, 8 Feb 2019 09:10:00 +0900, Hanako Suzuki~\n"
+     ">  <hanako.suzuki@example.co.jp> wrote:\n"
+     "> >In <20190208091000.1234@example.co.jp>\n"
+     "> >  \"Jiro Sato\" 2019/02/07 (Thu) wrote:\n"
+     "> > > 設定ファイルの場所が古い版のままになっているようです。\n"},
+    {"a quoted line folded again, marks repeated, its short rest cut from the sender's next "
+     "line inside a word; a name under an organisation's line, then a greeting; list items",
+     "> 株式会社サンプル開発部　システム管理グループ（第二課）\n"
+     "> 山田さま\n"
+     "> はじめまして。\n"
+     ">\n"
+     "> 設定ファイルの場所が古い版のままになっていたので、修正した版を添付しました。~\n"
+     "> お手数ですがもう一度お試しくださ~\n"
+     "> い。\n"
+     ">\n"
+     "> ・設定ファイルの場所が古い版のままになっていたので、修正した版を添付しました\n"
+     "> ・検索→上を検索\n"
+     "> ・必要なファイルを用意してください。\n"
+     "\n"
+     "承知しました。\n"},
+    {"the blank a fold broke at before a URL left alone on a line, or the quote marks alone; "
+     "a URL or a path set under an empty line by hand",
+     "山田 太郎\n"
+     "URL:~\n"
+     " ~\n"
+     "https://www.example.co.jp/support/faq/1234.html\n"
+     "\n"
+     "> 設定の例は、次のページにまとめてあります。詳しくは~\n"
+     ">~\n"
+     "> https://www.example.co.jp/docs/manual/ja/config.html\n"
+     ">\n"
+     "> debian/control を更新してください\n"
+     "\n"
+     "詳しくはこちら\n"
+     "\n"
+     "https://www.example.co.jp/docs/manual/ja/install.html\n"},
+    {"an attribution a fold cut inside \"wrote:\"; a key of one letter after a word",
+     "ご確認のほど、よろしくお願いいたします。\n"
+     "\n"
+     "  \"Taro Yamada\" 2019/02/09 (Sat) wrot~\n"
+     "e:\n"
+     "> 設定ファイルの場所が古い版のままになっているようです。\n"
+     ">\n"
+     "> 次の手順を試しました\n"
+     "> e: 設定ファイルを開き直す\n"},
+    {"an attribution a fold cut after the sender's name in Japanese, before the address",
+     "ご確認のほど、よろしくお願いいたします。\n"
+     "\n"
+     "2019年2月9日(土) 18:35 山田 太郎~\n"
+     "<taro.yamada@example.co.jp>:\n"
+     "> 設定ファイルの場所が古い版のままになっているようです。\n"},
     {"a heading underlined by a ruled line: the paragraph under it is no signature",
      "■設定ファイルの移し方\n"
      "────────────────────\n"
