@@ -239,6 +239,17 @@ bool cuts_kana_word(const LineShape& a, const LineShape& b) {
     return c >= ASCII_END && c < KANJI_RANGES[0].first && inside_word(a, b);
 }
 
+// A rest of a line without quote marks, which a forwarder's mail program
+// folded again, cut from the sender's next line: a fold through a kana word,
+// not after kanji (a heading or a name ends so too), and the next line
+// flush left and going on past its end. A writer who breaks his lines by
+// hand leaves such a rest where a line of his was too long, then ends his
+// sentence on the next line, or sets in a paragraph there.
+bool cuts_plain_rest(const LineShape& rest, const LineShape& next) {
+    if (ends_sentence(rest.last) || word_kind(rest.last) == WordKind::kanji) return false;
+    return indent(next) == 0 && !ends_sentence(next.last) && cuts_kana_word(rest, next);
+}
+
 // A line that looks like "key: value" but starts with the rest of a Japanese
 // word that a fold cut ("…プ", "ロパティが使用されます: …"): no key.
 bool cut_key(const LineShape& a, const LineShape& b) {
@@ -1179,8 +1190,10 @@ void BreakJudge::join_refolded_rests(const std::vector<LineShape>& lines,
         for (size_t k = first + 1; k <= i; ++k)
             append(whole, lines[k]);
         rests_.push_back({i, key_index_[i - 1], whole});
-        // A quoted line's rest that a fold cut from the sender's next line.
-        if (lines[i - 1].quote_depth > 0 && cuts_kana_word(lines[i], lines[i + 1]))
+        // A rest that a fold cut from the sender's next line.
+        const bool quoted = lines[i - 1].quote_depth > 0;
+        if (quoted ? cuts_kana_word(lines[i], lines[i + 1])
+                   : cuts_plain_rest(lines[i], lines[i + 1]))
             reasons[i] = BreakReason::folded_again;
     }
     // Only a quotation with enough rests is looked at: a text of many

@@ -593,6 +593,20 @@ const Layout layouts[] = {
      "する前に別の場所へ移しておいてください。ご不明な点がありました~\n"
      "ら、~\n"
      "いつでもご連絡ください。\n"},
+    {"a forwarded message folded again at 66 columns, its sender's lines of 76 and 82: the "
+     "short rest of the first cut a kana word from the sender's next line, which goes on",
+     "鈴木さん\n"
+     "\n"
+     "以下、転送します。ご確認ください。\n"
+     "\n"
+     "---------- Forwarded message ----------\n"
+     "From: 田中 次郎 <tanaka@example.com>\n"
+     "Subject: パーティションの件\n"
+     "\n"
+     "メールサーバとして使うなら、メールの置き場所は別のパーティションに~\n"
+     "しておくと~\n"
+     "よいでしょう。ユーザのアカウントをたくさん抱えるサーバを設置するな~\n"
+     "ら、なおさらです。\n"},
     {"prose folded at 62 columns, a line that starts with an aside in brackets, a colon in "
      "it: no label, its break a fold",
      "先日お送りしたパッケージの件ですが、インストールの手順を見直し~\n"
