@@ -180,6 +180,18 @@ bool lone_bracket(const LineShape& a, const LineShape& b) {
            is_closing_bracket(b.first);
 }
 
+// A table row a fold cut where it dropped the blanks that padded the cells:
+// in a table whose rows neither start nor end with a column rule, the rest
+// starts with one ("  12:15 | はじめに", "| 小野"); in any table, the rest
+// holds nothing but one ("|").
+bool cut_row(const LineShape& a, const LineShape& b) {
+    if (a.quote_depth > 0 || b.quote_depth > 0 || a.column_rules == 0 || !is_bar(b.first))
+        return false;
+    const bool lone_rule = b.first == b.last && body_bytes(b) == (is_double(b.first) ? 2u : 1u);
+    const bool open_rows = !is_bar(a.first) && !is_bar(a.last) && !is_bar(b.last);
+    return lone_rule || (open_rows && indent(b) <= indent(a));
+}
+
 // All of the line single-byte characters.
 bool single_byte(const LineShape& s) {
     return s.content[bytes] == s.content[characters];
@@ -725,7 +737,7 @@ bool BreakJudge::overflows_a_width(const LineShape& a, const LineShape& b, size_
 
 BreakReason BreakJudge::judge_break(const LineShape& a, const LineShape& b, size_t i) const {
     if (lone_bracket(a, b)) return BreakReason::lone_bracket;
-    if (cut_attribution(a, b)) return BreakReason::folded;
+    if (cut_attribution(a, b) || cut_row(a, b)) return BreakReason::folded;
     const BreakReason layout = layout_break(a, b);
     const bool laid_out = layout != BreakReason::folded;
     if (laid_out && !continues_layout(a, b)) return layout;

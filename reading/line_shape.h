@@ -120,6 +120,9 @@ class LineShaper {
     } sums_{};
     std::vector<std::pair<uint16_t, uint32_t>> counts_; // is_ruled's scratch
     bool after_clause_ = false, after_rule_ = false;    // what the line before ended or was
+    // The line before, without quote marks, had column rules: a bar that
+    // starts this line is the rest of a row a fold cut, no quote mark.
+    bool after_row_ = false;
 };
 
 // The lengths of codes [from, end) starting at column start_column.

@@ -607,6 +607,20 @@ const Layout layouts[] = {
      "しておくと~\n"
      "よいでしょう。ユーザのアカウントをたくさん抱えるサーバを設置するな~\n"
      "ら、なおさらです。\n"},
+    {"tables whose wide rows a fold cut, dropping the blanks that padded the cells: the rest "
+     "starts with a column rule the rows do not start with, or holds nothing but one; no "
+     "quote marks",
+     "来週の予定です。\n"
+     "\n"
+     "  10:00 | 開会のあいさつ                 | 山田\n"
+     "  10:30 | インストールの手順~\n"
+     "| 鈴木\n"
+     "  11:30 | 質疑応答                       | 佐藤\n"
+     "\n"
+     "| 日付 | 会場                     |\n"
+     "| 6/3  | 本社 3F 第1会議室~\n"
+     "|\n"
+     "| 6/10 | 本社 5F 第2会議室        |\n"},
     {"prose folded at 62 columns, a line that starts with an aside in brackets, a colon in "
      "it: no label, its break a fold",
      "先日お送りしたパッケージの件ですが、インストールの手順を見直し~\n"
