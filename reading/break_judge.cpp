@@ -140,15 +140,26 @@ inline bool joins_words(uint16_t c) {
     return c == 0x81A8 || c == '-' || c == 0x817C; // → - －
 }
 
+// The blank a fold that keeps the space between words leaves at the start
+// of the rest.
+constexpr uint32_t FOLD_BLANK_BYTES = 1;
+
+// A list mark of one ASCII letter ("o ", "y.", "p、") right after an ASCII
+// letter: the end of a word a fold cut.
+bool cuts_ascii_word(const LineShape& a, const LineShape& b) {
+    const auto letter = [](uint16_t c) { return is_ascii_alnum(c) && c > '9'; };
+    return !a.trailing_blanks && indent(b) == 0 && letter(a.last) && letter(b.first);
+}
+
 // A ruled line or a table row a fold cut: the rest holds only the symbols
 // the rule starts and ends with, or fewer of the row's column rules. A
 // line of text that ends mid-sentence, its rest starting with an arrow or
 // a dash no further in (a list set under it is): judged as text, at the
 // width itself.
 bool continues_layout(const LineShape& a, const LineShape& b) {
-    if (b.list_item && joins_words(b.first))
+    if (b.list_item && (joins_words(b.first) || cuts_ascii_word(a, b)))
         return !a.list_item && !ends_sentence(a.last) && !is_colon(a.last) &&
-               indent(b) <= indent(a);
+               indent(b) <= indent(a) + FOLD_BLANK_BYTES;
     if (a.ruled) {
         const auto of_rule = [&a](uint16_t c) { return c == a.first || c == a.last; };
         const uint16_t first = b.rule_marks[0], second = b.rule_marks[1];

@@ -621,6 +621,19 @@ const Layout layouts[] = {
      "| 6/3  | 本社 3F 第1会議室~\n"
      "|\n"
      "| 6/10 | 本社 5F 第2会議室        |\n"},
+    {"a fold that cut an ASCII word before its last letter, which looks like a list mark "
+     "(\"o \"), and a fold that left its blank before an arrow of a menu path",
+     "Hi,\n"
+     "\n"
+     "The installer writes its log to the disk while it runs.~\n"
+     "If the disk is full, it stops and shows a message. If y~\n"
+     "o wish to keep the log, copy it to another disk before ~\n"
+     "the next step, and send it to us with a short report.\n"
+     "\n"
+     "設定を変えるには、メニューからツール → オプションを開き、表示セル~\n"
+     " → 保護の解除を選びます。保護したセルは、書式を変えることも内容を~\n"
+     "消すこともできません。解除したあとは、もう一度保護することもでき~\n"
+     "ます。\n"},
     {"prose folded at 62 columns, a line that starts with an aside in brackets, a colon in "
      "it: no label, its break a fold",
      "先日お送りしたパッケージの件ですが、インストールの手順を見直し~\n"
