@@ -143,6 +143,8 @@ inline bool joins_words(uint16_t c) {
 // The blank a fold that keeps the space between words leaves at the start
 // of the rest.
 constexpr uint32_t FOLD_BLANK_BYTES = 1;
+// Code is set in by at least this many blanks (a paragraph by one).
+constexpr uint32_t CODE_INDENT_BYTES = 2;
 
 // A list mark of one ASCII letter ("o ", "y.", "p、") right after an ASCII
 // letter: the end of a word a fold cut.
@@ -1245,6 +1247,32 @@ void BreakJudge::join_refolded_rests(const std::vector<LineShape>& lines,
     }
 }
 
+// Set in as code is: by ASCII blanks, a tab or more than a paragraph's one.
+bool set_in_as_code(const LineShape& s) {
+    return s.ascii_indent && (indent(s) >= CODE_INDENT_BYTES || set_in_with_tab(s));
+}
+
+// A line of code or of a log, set in, that a fold cut: the mail program
+// starts the rest at the margin (or after the blank it left), shorter than
+// the line, and the block goes on set in under it. No one writes a line of
+// a block at the margin between two set in, but a line that ends a
+// sentence or closes a bracket ends where its writer broke it.
+void BreakJudge::join_code_rests(const std::vector<LineShape>& lines,
+                                 std::vector<BreakReason>& reasons) const {
+    for (size_t i = 0; i + 2 < lines.size(); ++i) {
+        const LineShape &a = lines[i], &rest = lines[i + 1], &next = lines[i + 2];
+        if (reasons[i] != BreakReason::short_line || candidate_[i] != same_quote ||
+            candidate_[i + 1] != same_quote || in_signature_[i])
+            continue;
+        if (!set_in_as_code(a) || !set_in_as_code(next) || indent(rest) > FOLD_BLANK_BYTES ||
+            !plain_prose(rest) || rest.content[columns] >= a.content[columns])
+            continue;
+        if (!ends_sentence(a.last) && !is_closing_bracket(a.last) &&
+            !is_closing_bracket(rest.first))
+            reasons[i] = BreakReason::folded;
+    }
+}
+
 void BreakJudge::judge(const std::vector<LineShape>& lines, std::vector<BreakReason>& reasons) {
     mark_candidates(lines, reasons);
     estimate_widths(lines, true);
@@ -1257,6 +1285,7 @@ void BreakJudge::judge(const std::vector<LineShape>& lines, std::vector<BreakRea
     judge_folded_again(lines, reasons);
     join_at_own_widths(lines, reasons);
     join_refolded_rests(lines, reasons);
+    join_code_rests(lines, reasons);
 }
 
 } // namespace reading

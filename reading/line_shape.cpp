@@ -434,6 +434,7 @@ void LineShaper::shape(const char* line, uint32_t length, LineShape& s) {
         --end;
     s.first = codes_[body];
     s.last = codes_[end - 1];
+    s.ascii_indent = body > content && codes_[body - 1] != IDEOGRAPHIC_SPACE;
     s.hang = may_hang(s.last) ? (is_double(s.last) ? 2 : 1) : 0;
     s.content_offset = bytes_of(0, content);
     s.body_offset = s.content_offset + bytes_of(content, body);

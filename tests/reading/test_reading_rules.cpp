@@ -634,6 +634,17 @@ const Layout layouts[] = {
      " → 保護の解除を選びます。保護したセルは、書式を変えることも内容を~\n"
      "消すこともできません。解除したあとは、もう一度保護することもでき~\n"
      "ます。\n"},
+    {"a log set in with a tab, one line of it cut by a fold whose rest starts at the margin, "
+     "the log set in again under it; the prose above folded at 66 columns",
+     "更新の途中で止まりました。ログの一部を貼りますので、原因がわかれば~\n"
+     "教えてください。同じ手順で二台目のマシンでも試しましたが、やはり同~\n"
+     "じところで止まります。\n"
+     "\n"
+     "\tdpkg: discarding obsolete slave~\n"
+     "link /var/lib/zemrak (/dev/sda2)\n"
+     "\tdpkg: error processing package zemrak\n"
+     "\n"
+     "よろしくお願いします。\n"},
     {"prose folded at 62 columns, a line that starts with an aside in brackets, a colon in "
      "it: no label, its break a fold",
      "先日お送りしたパッケージの件ですが、インストールの手順を見直し~\n"
