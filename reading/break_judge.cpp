@@ -143,14 +143,17 @@ inline bool joins_words(uint16_t c) {
 // The blank a fold that keeps the space between words leaves at the start
 // of the rest.
 constexpr uint32_t FOLD_BLANK_BYTES = 1;
-// Code is set in by at least this many blanks (a paragraph by one).
-constexpr uint32_t CODE_INDENT_BYTES = 2;
+
+// An ASCII letter, either case.
+inline bool is_letter(uint16_t c) {
+    return static_cast<uint16_t>((c | 0x20) - 'a') < 26;
+}
 
 // A list mark of one ASCII letter ("o ", "y.", "p、") right after an ASCII
-// letter: the end of a word a fold cut.
-bool cuts_ascii_word(const LineShape& a, const LineShape& b) {
-    const auto letter = [](uint16_t c) { return is_ascii_alnum(c) && c > '9'; };
-    return !a.trailing_blanks && indent(b) == 0 && letter(a.last) && letter(b.first);
+// letter: the end of a word a fold cut. Not inlined: the WebAssembly module
+// 24 bytes smaller.
+[[gnu::noinline]] bool cuts_ascii_word(const LineShape& a, const LineShape& b) {
+    return !a.trailing_blanks && indent(b) == 0 && is_letter(a.last) && is_letter(b.first);
 }
 
 // A ruled line or a table row a fold cut: the rest holds only the symbols
@@ -264,15 +267,16 @@ bool cuts_kana_word(const LineShape& a, const LineShape& b) {
     return c >= ASCII_END && c < KANJI_RANGES[0].first && inside_word(a, b);
 }
 
-// A rest of a line without quote marks, which a forwarder's mail program
-// folded again, cut from the sender's next line: a fold through a kana word,
-// not after kanji (a heading or a name ends so too), and the next line
+// Whether a rest of a line without quote marks, which a forwarder's mail
+// program folded again, and the sender's next line, where a fold cut a kana
+// word between them, are one line: not after kanji (a heading or a name
+// ends so too; kanji told by the code alone, as above), and the next line
 // flush left and going on past its end. A writer who breaks his lines by
 // hand leaves such a rest where a line of his was too long, then ends his
 // sentence on the next line, or sets in a paragraph there.
-bool cuts_plain_rest(const LineShape& rest, const LineShape& next) {
-    if (ends_sentence(rest.last) || word_kind(rest.last) == WordKind::kanji) return false;
-    return indent(next) == 0 && !ends_sentence(next.last) && cuts_kana_word(rest, next);
+bool plain_rest_goes_on(const LineShape& rest, const LineShape& next) {
+    return !ends_sentence(rest.last) && rest.last < KANJI_RANGES[0].first && indent(next) == 0 &&
+           !ends_sentence(next.last);
 }
 
 // A line that looks like "key: value" but starts with the rest of a Japanese
@@ -1203,6 +1207,9 @@ void BreakJudge::join_refolded_rests(const std::vector<LineShape>& lines,
     for (size_t i = 1; i + 1 < lines.size(); ++i) {
         if (is_bare_rest_cut_off(lines, reasons, i))
             reasons[i - 1] = reasons[i] = BreakReason::folded_again;
+        // A line of code a fold cut: asked in this walk, where a walk of its
+        // own made the WebAssembly module 126 bytes larger.
+        if (is_code_rest(lines, reasons, i)) reasons[i - 1] = BreakReason::folded;
         if (!is_rest(reasons, i)) continue;
         // A line folded twice leaves two short rests, with its marks or
         // without: both join the line.
@@ -1216,9 +1223,8 @@ void BreakJudge::join_refolded_rests(const std::vector<LineShape>& lines,
             append(whole, lines[k]);
         rests_.push_back({i, key_index_[i - 1], whole});
         // A rest that a fold cut from the sender's next line.
-        const bool quoted = lines[i - 1].quote_depth > 0;
-        if (quoted ? cuts_kana_word(lines[i], lines[i + 1])
-                   : cuts_plain_rest(lines[i], lines[i + 1]))
+        if (cuts_kana_word(lines[i], lines[i + 1]) &&
+            (lines[i - 1].quote_depth > 0 || plain_rest_goes_on(lines[i], lines[i + 1])))
             reasons[i] = BreakReason::folded_again;
     }
     // Only a quotation with enough rests is looked at: a text of many
@@ -1247,30 +1253,23 @@ void BreakJudge::join_refolded_rests(const std::vector<LineShape>& lines,
     }
 }
 
-// Set in as code is: by ASCII blanks, a tab or more than a paragraph's one.
-bool set_in_as_code(const LineShape& s) {
-    return s.ascii_indent && (indent(s) >= CODE_INDENT_BYTES || set_in_with_tab(s));
-}
-
 // A line of code or of a log, set in, that a fold cut: the mail program
 // starts the rest at the margin (or after the blank it left), shorter than
 // the line, and the block goes on set in under it. No one writes a line of
 // a block at the margin between two set in, but a line that ends a
 // sentence or closes a bracket ends where its writer broke it.
-void BreakJudge::join_code_rests(const std::vector<LineShape>& lines,
-                                 std::vector<BreakReason>& reasons) const {
-    for (size_t i = 0; i + 2 < lines.size(); ++i) {
-        const LineShape &a = lines[i], &rest = lines[i + 1], &next = lines[i + 2];
-        if (reasons[i] != BreakReason::short_line || candidate_[i] != same_quote ||
-            candidate_[i + 1] != same_quote || in_signature_[i])
-            continue;
-        if (!set_in_as_code(a) || !set_in_as_code(next) || indent(rest) > FOLD_BLANK_BYTES ||
-            !plain_prose(rest) || rest.content[columns] >= a.content[columns])
-            continue;
-        if (!ends_sentence(a.last) && !is_closing_bracket(a.last) &&
-            !is_closing_bracket(rest.first))
-            reasons[i] = BreakReason::folded;
-    }
+bool cut_code_line(const LineShape& a, const LineShape& rest, const LineShape& next) {
+    if (!a.code_indent || !next.code_indent || indent(rest) > FOLD_BLANK_BYTES || rest.list_item ||
+        rest.label || rest.content[columns] >= a.content[columns])
+        return false;
+    return !ends_sentence(a.last) && !is_closing_bracket(a.last) && !is_closing_bracket(rest.first);
+}
+
+// Whether line i is the rest of a line of code cut_code_line tells.
+bool BreakJudge::is_code_rest(const std::vector<LineShape>& lines,
+                              const std::vector<BreakReason>& reasons, size_t i) const {
+    return reasons[i - 1] == BreakReason::short_line && candidate_[i] == same_quote &&
+           !in_signature_[i - 1] && cut_code_line(lines[i - 1], lines[i], lines[i + 1]);
 }
 
 void BreakJudge::judge(const std::vector<LineShape>& lines, std::vector<BreakReason>& reasons) {
@@ -1285,7 +1284,6 @@ void BreakJudge::judge(const std::vector<LineShape>& lines, std::vector<BreakRea
     judge_folded_again(lines, reasons);
     join_at_own_widths(lines, reasons);
     join_refolded_rests(lines, reasons);
-    join_code_rests(lines, reasons);
 }
 
 } // namespace reading

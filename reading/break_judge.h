@@ -73,8 +73,8 @@ class BreakJudge {
     bool is_rest(const std::vector<BreakReason>& reasons, size_t i) const;
     void join_refolded_rests(const std::vector<LineShape>& lines,
                              std::vector<BreakReason>& reasons);
-    void join_code_rests(const std::vector<LineShape>& lines,
-                         std::vector<BreakReason>& reasons) const;
+    bool is_code_rest(const std::vector<LineShape>& lines, const std::vector<BreakReason>& reasons,
+                      size_t i) const;
     bool is_bare_rest_cut_off(const std::vector<LineShape>& lines,
                               const std::vector<BreakReason>& reasons, size_t i) const;
     void judge_candidates(const std::vector<LineShape>& lines, std::vector<BreakReason>& reasons,

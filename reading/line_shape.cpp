@@ -18,6 +18,8 @@ constexpr uint32_t DEEPEST_KEY = 32 / BITS_PER_QUOTE_MARK;
 // nine tenths of the line.
 constexpr uint32_t SHORTEST_RULE = 5;
 constexpr uint32_t RULE_SHARE_PERCENT = 90;
+// Code is set in by a tab or by at least this many blanks (a paragraph by one).
+constexpr uint32_t CODE_INDENT_BLANKS = 2;
 
 uint32_t mark_id(uint16_t c) {
     switch (c) {
@@ -434,7 +436,8 @@ void LineShaper::shape(const char* line, uint32_t length, LineShape& s) {
         --end;
     s.first = codes_[body];
     s.last = codes_[end - 1];
-    s.ascii_indent = body > content && codes_[body - 1] != IDEOGRAPHIC_SPACE;
+    s.code_indent = body > content && codes_[body - 1] != IDEOGRAPHIC_SPACE &&
+                    (body - content >= CODE_INDENT_BLANKS || codes_[body - 1] == '\t');
     s.hang = may_hang(s.last) ? (is_double(s.last) ? 2 : 1) : 0;
     s.content_offset = bytes_of(0, content);
     s.body_offset = s.content_offset + bytes_of(content, body);

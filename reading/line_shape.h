@@ -68,7 +68,7 @@ struct LineShape {
     bool bracketed = false;           // one bracket group
     bool signature_separator = false; // "-- " or "--"
     bool opens_part = false;          // "-----Original Message-----"
-    bool ascii_indent = false;        // set in by ASCII blanks or tabs only
+    bool code_indent = false;         // set in by a tab or two ASCII blanks or more
     bool attribution = false;         // "... wrote:"
     bool attribution_rest = false;    // "<taro@example.jp> wrote:"
 };
