@@ -201,11 +201,9 @@ bool lone_bracket(const LineShape& a, const LineShape& b) {
 // starts with one ("  12:15 | はじめに", "| 小野"); in any table, the rest
 // holds nothing but one ("|").
 bool cut_row(const LineShape& a, const LineShape& b) {
-    if (a.quote_depth > 0 || b.quote_depth > 0 || a.column_rules == 0 || !is_bar(b.first))
-        return false;
-    const bool lone_rule = b.first == b.last && body_bytes(b) == (is_double(b.first) ? 2u : 1u);
-    const bool open_rows = !is_bar(a.first) && !is_bar(a.last) && !is_bar(b.last);
-    return lone_rule || (open_rows && indent(b) <= indent(a));
+    if (a.column_rules == 0 || !is_bar(b.first)) return false;
+    if (is_bar(b.last)) return b.column_rules == 1;
+    return !is_bar(a.first) && !is_bar(a.last) && indent(b) <= indent(a);
 }
 
 // All of the line single-byte characters.
@@ -233,6 +231,13 @@ bool cut_attribution(const LineShape& a, const LineShape& b) {
 bool moved_value(const LineShape& a, const LineShape& b) {
     const bool value = is_colon(a.last) || b.first == '<' || b.first == '[';
     return value && indent(b) <= 1 && b.content[characters] == b.longest_ascii_run + indent(b);
+}
+
+// A header's address in brackets moved whole under the name it did not fit
+// after ("From: Taro Yamada", "[mailto:taro@example.jp]"): a mail program
+// writes a header on one line.
+bool moved_address(const LineShape& a, const LineShape& b) {
+    return a.label && !is_colon(a.last) && b.bracketed && moved_value(a, b);
 }
 
 // Kanji or katakana: the words Japanese sets apart with a space in names
@@ -754,7 +759,7 @@ bool BreakJudge::overflows_a_width(const LineShape& a, const LineShape& b, size_
 
 BreakReason BreakJudge::judge_break(const LineShape& a, const LineShape& b, size_t i) const {
     if (lone_bracket(a, b)) return BreakReason::lone_bracket;
-    if (cut_attribution(a, b) || cut_row(a, b)) return BreakReason::folded;
+    if (cut_attribution(a, b) || cut_row(a, b) || moved_address(a, b)) return BreakReason::folded;
     const BreakReason layout = layout_break(a, b);
     const bool laid_out = layout != BreakReason::folded;
     if (laid_out && !continues_layout(a, b)) return layout;
@@ -1257,12 +1262,15 @@ void BreakJudge::join_refolded_rests(const std::vector<LineShape>& lines,
 // starts the rest at the margin (or after the blank it left), shorter than
 // the line, and the block goes on set in under it. No one writes a line of
 // a block at the margin between two set in, but a line that ends a
-// sentence or closes a bracket ends where its writer broke it.
+// sentence or closes a bracket ends where its writer broke it, and a line
+// that closes a block of code ("}", ")", "]") is one of its own.
 bool cut_code_line(const LineShape& a, const LineShape& rest, const LineShape& next) {
     if (!a.code_indent || !next.code_indent || indent(rest) > FOLD_BLANK_BYTES || rest.list_item ||
         rest.label || rest.content[columns] >= a.content[columns])
         return false;
-    return !ends_sentence(a.last) && !is_closing_bracket(a.last) && !is_closing_bracket(rest.first);
+    const uint16_t c = rest.first;
+    return !ends_sentence(a.last) && !is_closing_bracket(a.last) && c != '}' && c != ')' &&
+           c != ']';
 }
 
 // Whether line i is the rest of a line of code cut_code_line tells.

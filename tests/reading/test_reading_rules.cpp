@@ -645,6 +645,18 @@ const Layout layouts[] = {
      "\tdpkg: error processing package zemrak\n"
      "\n"
      "よろしくお願いします。\n"},
+    {"a reply's header whose sender's address in brackets did not fit after the name, "
+     "moved whole to the next line; a text too short to show a width",
+     "承知しました。来週までに直しておきます。\n"
+     "\n"
+     "-----Original Message-----\n"
+     "From: Taro Yamada~\n"
+     "[mailto:taro.yamada@example.jp]\n"
+     "Sent: Monday, June 3, 2024 10:15 AM\n"
+     "To: Hanako Suzuki\n"
+     "Subject: RE: 設定ファイルの件\n"
+     "\n"
+     "鈴木さん\n"},
     {"prose folded at 62 columns, a line that starts with an aside in brackets, a colon in "
      "it: no label, its break a fold",
      "先日お送りしたパッケージの件ですが、インストールの手順を見直し~\n"
