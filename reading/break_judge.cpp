@@ -3,6 +3,7 @@
 #include "char_kinds.h"
 
 #include <algorithm>
+#include <cstring>
 
 namespace reading {
 
@@ -1262,15 +1263,18 @@ void BreakJudge::join_refolded_rests(const std::vector<LineShape>& lines,
 // starts the rest at the margin (or after the blank it left), shorter than
 // the line, and the block goes on set in under it. No one writes a line of
 // a block at the margin between two set in, but a line that ends a
-// sentence or closes a bracket ends where its writer broke it, and a line
-// that closes a block of code ("}", ")", "]") is one of its own.
-bool cut_code_line(const LineShape& a, const LineShape& rest, const LineShape& next) {
+// sentence, a statement (";") or a bracket ends where its writer broke it,
+// and a line that closes a block ("}", ")", "]") or starts with a prompt or
+// a comment ("$", "#") is one of its own. Not inlined: the WebAssembly
+// module 8 bytes smaller.
+[[gnu::noinline]] bool cut_code_line(const LineShape& a, const LineShape& rest,
+                                     const LineShape& next) {
     if (!a.code_indent || !next.code_indent || indent(rest) > FOLD_BLANK_BYTES || rest.list_item ||
         rest.label || rest.content[columns] >= a.content[columns])
         return false;
     const uint16_t c = rest.first;
-    return !ends_sentence(a.last) && !is_closing_bracket(a.last) && c != '}' && c != ')' &&
-           c != ']';
+    if (c < ASCII_END && std::strchr("})]$#", c)) return false;
+    return !ends_sentence(a.last) && !is_closing_bracket(a.last) && a.last != ';';
 }
 
 // Whether line i is the rest of a line of code cut_code_line tells.

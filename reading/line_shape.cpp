@@ -436,8 +436,9 @@ void LineShaper::shape(const char* line, uint32_t length, LineShape& s) {
         --end;
     s.first = codes_[body];
     s.last = codes_[end - 1];
-    s.code_indent = body > content && codes_[body - 1] != IDEOGRAPHIC_SPACE &&
-                    (body - content >= CODE_INDENT_BLANKS || codes_[body - 1] == '\t');
+    s.code_indent =
+        body > content && (codes_[body - 1] == '\t' ||
+                           (codes_[body - 1] == ' ' && body - content >= CODE_INDENT_BLANKS));
     s.hang = may_hang(s.last) ? (is_double(s.last) ? 2 : 1) : 0;
     s.content_offset = bytes_of(0, content);
     s.body_offset = s.content_offset + bytes_of(content, body);

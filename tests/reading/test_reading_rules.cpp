@@ -635,7 +635,8 @@ const Layout layouts[] = {
      "消すこともできません。解除したあとは、もう一度保護することもでき~\n"
      "ます。\n"},
     {"a log set in with a tab, one line of it cut by a fold whose rest starts at the margin, "
-     "the log set in again under it; the prose above folded at 66 columns",
+     "the log set in again under it; a command at the margin between two set in is one of "
+     "its own; the prose above folded at 66 columns",
      "更新の途中で止まりました。ログの一部を貼りますので、原因がわかれば~\n"
      "教えてください。同じ手順で二台目のマシンでも試しましたが、やはり同~\n"
      "じところで止まります。\n"
@@ -643,6 +644,10 @@ const Layout layouts[] = {
      "\tdpkg: discarding obsolete slave~\n"
      "link /var/lib/zemrak (/dev/sda2)\n"
      "\tdpkg: error processing package zemrak\n"
+     "\n"
+     "    $ ./configure --prefix=/usr/local\n"
+     "$ make install\n"
+     "    $ zemrak-unfold --version\n"
      "\n"
      "よろしくお願いします。\n"},
     {"a reply's header whose sender's address in brackets did not fit after the name, "
