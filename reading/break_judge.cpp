@@ -275,13 +275,13 @@ bool cuts_kana_word(const LineShape& a, const LineShape& b) {
 
 // Whether a rest of a line without quote marks, which a forwarder's mail
 // program folded again, and the sender's next line, where a fold cut a kana
-// word between them, are one line: not after kanji (a heading or a name
-// ends so too; kanji told by the code alone, as above), and the next line
+// word between them, are one line: a word of hiragana cut (a list of names
+// or titles breaks between katakana or kanji words too), and the next line
 // flush left and going on past its end. A writer who breaks his lines by
 // hand leaves such a rest where a line of his was too long, then ends his
 // sentence on the next line, or sets in a paragraph there.
 bool plain_rest_goes_on(const LineShape& rest, const LineShape& next) {
-    return !ends_sentence(rest.last) && rest.last < KANJI_RANGES[0].first && indent(next) == 0 &&
+    return is_hiragana(rest.last) && is_hiragana(next.first) && indent(next) == 0 &&
            !ends_sentence(next.last);
 }
 
