@@ -1261,7 +1261,8 @@ void BreakJudge::join_refolded_rests(const std::vector<LineShape>& lines,
 
 // A line of code or of a log, set in, that a fold cut: the mail program
 // starts the rest at the margin (or after the blank it left), shorter than
-// the line, and the block goes on set in under it. No one writes a line of
+// the line, and the block goes on set in under it, its next line no longer
+// (else the width was past the line's end). No one writes a line of
 // a block at the margin between two set in, but a line that ends a
 // sentence, a statement (";") or a bracket ends where its writer broke it,
 // and a line that closes a block ("}", ")", "]") or starts with a prompt or
@@ -1270,7 +1271,8 @@ void BreakJudge::join_refolded_rests(const std::vector<LineShape>& lines,
 [[gnu::noinline]] bool cut_code_line(const LineShape& a, const LineShape& rest,
                                      const LineShape& next) {
     if (!a.code_indent || !next.code_indent || indent(rest) > FOLD_BLANK_BYTES || rest.list_item ||
-        rest.label || rest.content[columns] >= a.content[columns])
+        rest.label || rest.content[columns] >= a.content[columns] ||
+        next.content[columns] > a.content[columns])
         return false;
     const uint16_t c = rest.first;
     if (c < ASCII_END && std::strchr("})]$#", c)) return false;

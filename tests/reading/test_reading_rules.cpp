@@ -643,7 +643,7 @@ const Layout layouts[] = {
      "\n"
      "\tdpkg: discarding obsolete slave~\n"
      "link /var/lib/zemrak (/dev/sda2)\n"
-     "\tdpkg: error processing package zemrak\n"
+     "\tdpkg: error processing zemrak\n"
      "\n"
      "    $ ./configure --prefix=/usr/local\n"
      "$ make install\n"
