@@ -4,6 +4,7 @@
 #include "layout_marks.h"
 
 #include <algorithm>
+#include <cstring>
 
 namespace reading {
 
@@ -146,15 +147,31 @@ inline bool joins_words(uint16_t c) {
     return c == 0x81A8 || c == '-' || c == 0x817C; // → - －
 }
 
+// The blank a fold that keeps the space between words leaves at the start
+// of the rest.
+constexpr uint32_t FOLD_BLANK_BYTES = 1;
+
+// An ASCII letter, either case.
+inline bool is_letter(uint16_t c) {
+    return static_cast<uint16_t>((c | 0x20) - 'a') < 26;
+}
+
+// A list mark of one ASCII letter ("o ", "y.", "p、") right after an ASCII
+// letter: the end of a word a fold cut. Not inlined: the WebAssembly module
+// 24 bytes smaller.
+[[gnu::noinline]] bool cuts_ascii_word(const LineShape& a, const LineShape& b) {
+    return !a.trailing_blanks && indent(b) == 0 && is_letter(a.last) && is_letter(b.first);
+}
+
 // A ruled line or a table row a fold cut: the rest holds only the symbols
 // the rule starts and ends with, or fewer of the row's column rules. A
 // line of text that ends mid-sentence, its rest starting with an arrow or
 // a dash no further in (a list set under it is): judged as text, at the
 // width itself.
 bool continues_layout(const LineShape& a, const LineShape& b) {
-    if (b.list_item && joins_words(b.first))
+    if (b.list_item && (joins_words(b.first) || cuts_ascii_word(a, b)))
         return !a.list_item && !ends_sentence(a.last) && !is_colon(a.last) &&
-               indent(b) <= indent(a);
+               indent(b) <= indent(a) + FOLD_BLANK_BYTES;
     if (a.ruled) {
         const auto of_rule = [&a](uint16_t c) { return c == a.first || c == a.last; };
         const uint16_t first = b.rule_marks[0], second = b.rule_marks[1];
@@ -190,6 +207,16 @@ bool lone_bracket(const LineShape& a, const LineShape& b) {
 // rest: a line set in by no more blanks than this may be a fold's rest.
 constexpr uint32_t FOLD_LEFT_BLANKS = 1;
 
+// A table row a fold cut where it dropped the blanks that padded the cells:
+// in a table whose rows neither start nor end with a column rule, the rest
+// starts with one ("  12:15 | はじめに", "| 小野"); in any table, the rest
+// holds nothing but one ("|").
+bool cut_row(const LineShape& a, const LineShape& b) {
+    if (a.column_rules == 0 || !is_bar(b.first)) return false;
+    if (is_bar(b.last)) return b.column_rules == 1;
+    return !is_bar(a.first) && !is_bar(a.last) && indent(b) <= indent(a);
+}
+
 // An attribution set in under a line of its own ("In message ...",
 // "    ... wrote:"): a fold starts no line with more blanks than it left.
 // Counted from the line's start, as a blank after the quote marks may be
@@ -213,6 +240,13 @@ bool cut_attribution(const LineShape& a, const LineShape& b) {
 bool moved_value(const LineShape& a, const LineShape& b) {
     const bool value = is_colon(a.last) || b.first == '<' || b.first == '[';
     return value && indent(b) <= 1 && b.content[characters] == b.longest_ascii_run + indent(b);
+}
+
+// A header's address in brackets moved whole under the name it did not fit
+// after ("From: Taro Yamada", "[mailto:taro@example.jp]"): a mail program
+// writes a header on one line.
+bool moved_address(const LineShape& a, const LineShape& b) {
+    return a.label && !is_colon(a.last) && b.bracketed && moved_value(a, b);
 }
 
 // Kanji or katakana: the words Japanese sets apart with a space in names
@@ -245,6 +279,18 @@ inline bool is_japanese_letter(uint16_t c) {
 bool cuts_kana_word(const LineShape& a, const LineShape& b) {
     const uint16_t c = b.first;
     return c >= ASCII_END && c < KANJI_RANGES[0].first && inside_word(a, b);
+}
+
+// Whether a rest of a line without quote marks, which a forwarder's mail
+// program folded again, and the sender's next line, where a fold cut a kana
+// word between them, are one line: a word of hiragana cut (a list of names
+// or titles breaks between katakana or kanji words too), and the next line
+// flush left and going on past its end. A writer who breaks his lines by
+// hand leaves such a rest where a line of his was too long, then ends his
+// sentence on the next line, or sets in a paragraph there.
+bool plain_rest_goes_on(const LineShape& rest, const LineShape& next) {
+    return is_hiragana(rest.last) && is_hiragana(next.first) && indent(next) == 0 &&
+           !ends_sentence(next.last);
 }
 
 // A line that looks like "key: value" but starts with the rest of a Japanese
@@ -740,7 +786,7 @@ bool BreakJudge::overflows_a_width(const LineShape& a, const LineShape& b, size_
 
 BreakReason BreakJudge::judge_break(const LineShape& a, const LineShape& b, size_t i) const {
     if (lone_bracket(a, b)) return BreakReason::lone_bracket;
-    if (cut_attribution(a, b)) return BreakReason::folded;
+    if (cut_attribution(a, b) || cut_row(a, b) || moved_address(a, b)) return BreakReason::folded;
     const BreakReason layout = layout_break(a, b);
     const bool laid_out = layout != BreakReason::folded;
     if (laid_out && !continues_layout(a, b)) return layout;
@@ -1267,6 +1313,9 @@ void BreakJudge::join_refolded_rests(const std::vector<LineShape>& lines,
         }
         if (is_rest_cut_off(lines, reasons, i))
             reasons[i - 1] = reasons[i] = BreakReason::folded_again;
+        // A line of code a fold cut: asked in this walk, where a walk of its
+        // own made the WebAssembly module 126 bytes larger.
+        if (is_code_rest(lines, reasons, i)) reasons[i - 1] = BreakReason::folded;
         if (!is_rest(reasons, i)) continue;
         // A line folded twice leaves two short rests, with its marks or
         // without: both join the line.
@@ -1279,8 +1328,9 @@ void BreakJudge::join_refolded_rests(const std::vector<LineShape>& lines,
         for (size_t k = first + 1; k <= i; ++k)
             append(whole, lines[k]);
         rests_.push_back({i, key_index_[i - 1], whole});
-        // A quoted line's rest that a fold cut from the sender's next line.
-        if (lines[i - 1].quote_depth > 0 && cuts_kana_word(lines[i], lines[i + 1]))
+        // A rest that a fold cut from the sender's next line.
+        if (cuts_kana_word(lines[i], lines[i + 1]) &&
+            (lines[i - 1].quote_depth > 0 || plain_rest_goes_on(lines[i], lines[i + 1])))
             reasons[i] = BreakReason::folded_again;
     }
     // Only a quotation with enough rests is looked at: a text of many
@@ -1307,6 +1357,33 @@ void BreakJudge::join_refolded_rests(const std::vector<LineShape>& lines,
                 reasons[rest.index] = BreakReason::folded_again;
         }
     }
+}
+
+// A line of code or of a log, set in, that a fold cut: the mail program
+// starts the rest at the margin (or after the blank it left), shorter than
+// the line, and the block goes on set in under it, its next line no longer
+// (else the width was past the line's end). No one writes a line of
+// a block at the margin between two set in, but a line that ends a
+// sentence, a statement (";") or a bracket ends where its writer broke it,
+// and a line that closes a block ("}", ")", "]") or starts with a prompt or
+// a comment ("$", "#") is one of its own. Not inlined: the WebAssembly
+// module 8 bytes smaller.
+[[gnu::noinline]] bool cut_code_line(const LineShape& a, const LineShape& rest,
+                                     const LineShape& next) {
+    if (!a.code_indent || !next.code_indent || indent(rest) > FOLD_BLANK_BYTES || rest.list_item ||
+        rest.label || rest.content[columns] >= a.content[columns] ||
+        next.content[columns] > a.content[columns])
+        return false;
+    const uint16_t c = rest.first;
+    if (c < ASCII_END && std::strchr("})]$#", c)) return false;
+    return !ends_sentence(a.last) && !is_closing_bracket(a.last) && a.last != ';';
+}
+
+// Whether line i is the rest of a line of code cut_code_line tells.
+bool BreakJudge::is_code_rest(const std::vector<LineShape>& lines,
+                              const std::vector<BreakReason>& reasons, size_t i) const {
+    return reasons[i - 1] == BreakReason::short_line && candidate_[i] == same_quote &&
+           !in_signature_[i - 1] && cut_code_line(lines[i - 1], lines[i], lines[i + 1]);
 }
 
 void BreakJudge::judge(const std::vector<LineShape>& lines, std::vector<BreakReason>& reasons) {

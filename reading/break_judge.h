@@ -76,6 +76,8 @@ class BreakJudge {
                              std::vector<BreakReason>& reasons);
     bool is_rest_cut_off(const std::vector<LineShape>& lines,
                          const std::vector<BreakReason>& reasons, size_t i) const;
+    bool is_code_rest(const std::vector<LineShape>& lines, const std::vector<BreakReason>& reasons,
+                      size_t i) const;
     void judge_candidates(const std::vector<LineShape>& lines, std::vector<BreakReason>& reasons,
                           bool first_pass);
     void note_chance_paragraph(const std::vector<LineShape>& lines, size_t first, size_t end);

@@ -18,6 +18,8 @@ constexpr uint32_t DEEPEST_KEY = 32 / BITS_PER_QUOTE_MARK;
 // nine tenths of the line.
 constexpr uint32_t SHORTEST_RULE = 5;
 constexpr uint32_t RULE_SHARE_PERCENT = 90;
+// Code is set in by a tab or by at least this many blanks (a paragraph by one).
+constexpr uint32_t CODE_INDENT_BLANKS = 2;
 
 uint32_t mark_id(uint16_t c) {
     switch (c) {
@@ -178,7 +180,8 @@ uint32_t LineShaper::bytes_of(uint32_t from, uint32_t to) const {
 
 // Quote marks, each after at most two spaces and before at most one:
 // "> ", ">>", "> > ", " > ", "＞", "| " (a bar only when no other bar
-// follows: "| a | b |" is a table), "YT> ".
+// follows: "| a | b |" is a table, and not under a line with column rules
+// and no quote marks), "YT> ".
 void LineShaper::find_quote(LineShape& s) {
     const uint32_t n = chars_;
     const uint16_t* c = codes_.data();
@@ -193,7 +196,8 @@ void LineShaper::find_quote(LineShape& s) {
             ++spaces;
         }
         uint32_t mark = 0;
-        if (j < n && (is_quote_mark(c[j]) || (is_bar(c[j]) && !has_bar(c, j + 1, n)))) {
+        if (j < n &&
+            (is_quote_mark(c[j]) || (is_bar(c[j]) && !after_row_ && !has_bar(c, j + 1, n)))) {
             mark = mark_id(c[j]);
             ++j;
         } else {
@@ -411,7 +415,7 @@ void LineShaper::measure_line(LineShape& s, uint32_t content, uint32_t body, uin
 void LineShaper::shape(const char* line, uint32_t length, LineShape& s) {
     if (!decode(line, length)) {
         s.broken = true;
-        after_clause_ = after_rule_ = false;
+        after_clause_ = after_rule_ = after_row_ = false;
         return;
     }
     const uint32_t n = chars_;
@@ -425,7 +429,7 @@ void LineShaper::shape(const char* line, uint32_t length, LineShape& s) {
         s.blank = true;
         s.content_offset = s.body_offset = bytes_of(0, content);
         s.content[bytes] = length - s.content_offset; // the blanks: a fold may leave one
-        after_clause_ = after_rule_ = false;
+        after_clause_ = after_rule_ = after_row_ = false;
         return;
     }
     uint32_t end = n;
@@ -433,6 +437,9 @@ void LineShaper::shape(const char* line, uint32_t length, LineShape& s) {
         --end;
     s.first = codes_[body];
     s.last = codes_[end - 1];
+    s.code_indent =
+        body > content && (codes_[body - 1] == '\t' ||
+                           (codes_[body - 1] == ' ' && body - content >= CODE_INDENT_BLANKS));
     s.hang = may_hang(s.last) ? (is_double(s.last) ? 2 : 1) : 0;
     s.content_offset = bytes_of(0, content);
     s.body_offset = s.content_offset + bytes_of(content, body);
@@ -440,6 +447,7 @@ void LineShaper::shape(const char* line, uint32_t length, LineShape& s) {
     measure_line(s, content, body, end);
     after_clause_ = ends_pause(s.last);
     after_rule_ = s.ruled;
+    after_row_ = s.quote_depth == 0 && sums_.bars > 0;
     s.signature_separator = (length == 3 && line[0] == '-' && line[1] == '-' && line[2] == ' ') ||
                             (length == 2 && line[0] == '-' && line[1] == '-');
 }

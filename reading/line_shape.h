@@ -68,7 +68,8 @@ struct LineShape {
     bool bracketed = false;           // one bracket group
     bool signature_separator = false; // "-- " or "--"
     bool opens_part = false;          // "-----Original Message-----"
-    bool attribution = false; // "... wrote:"
+    bool code_indent = false;         // set in by a tab or two ASCII blanks or more
+    bool attribution = false;         // "... wrote:"
     // The rest of an attribution a fold cut ("<taro@example.jp> wrote:",
     // "<taro@example.jp>:", "e:"): what the line before must end in, or
     // AFTER_ANY_LINE; else 0.
@@ -123,6 +124,9 @@ class LineShaper {
     } sums_{};
     std::vector<std::pair<uint16_t, uint32_t>> counts_; // is_ruled's scratch
     bool after_clause_ = false, after_rule_ = false;    // what the line before ended or was
+    // The line before, without quote marks, had column rules: a bar that
+    // starts this line is the rest of a row a fold cut, no quote mark.
+    bool after_row_ = false;
 };
 
 // The lengths of codes [from, end) starting at column start_column.
