@@ -388,9 +388,16 @@ void LineShaper::measure_line(LineShape& s, uint32_t content, uint32_t body, uin
     else
         measure_sums(s, content, body, end);
     // Most first units are one character, measured at once: the reading
-    // rules took 0.8 % fewer instructions.
-    const uint32_t unit_end = body + first_unit_end(c + body, end - body);
-    s.first_unit = unit_end == body + 1 ? char_lengths(c[body]) : lengths_of(body, unit_end);
+    // rules took 0.8 % fewer instructions. An ASCII word, as most longer ones
+    // are, is as long as its characters in every unit: the reading rules took
+    // 0.5 % fewer instructions.
+    const uint32_t unit = first_unit_end(c + body, end - body);
+    if (unit == 1)
+        s.first_unit = char_lengths(c[body]);
+    else if (opens_ascii_word(c[body]))
+        s.first_unit = {unit, unit, unit, unit};
+    else
+        s.first_unit = lengths_of(body, body + unit);
     // Only where the rules ask: measured after every line, the clause took
     // the reading rules 5 % more instructions.
     if (after_clause_) measure_first_clause(s, body, end);
