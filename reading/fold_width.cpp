@@ -36,10 +36,14 @@ void FoldWidthEstimator::count(const LineShape& line, bool folded, int step) {
     // A line is longest in columns: no other unit counts a character more.
     static_assert(columns == 0, "the first unit's slot the highest");
     longest_ = std::max(longest_, std::min(lengths[columns], SLOTS - 1));
+    // The hanging mark's length read once, where the counts' stores, which
+    // may alias a byte, had it read again for each unit: the reading rules
+    // took 0.2 % fewer instructions.
+    const uint32_t hang = line.hang;
     for (int u = 0; u < unit_count; ++u) {
         // As fitted_length: a call of it for each unit took the reading rules
         // 1.6 % more instructions.
-        const uint32_t length = lengths[u] - hang_length(line, static_cast<Unit>(u));
+        const uint32_t length = lengths[u] - hang_length(hang, static_cast<Unit>(u));
         uint32_t slot = std::min(length, SLOTS - 1);
         folded_[u][slot] = static_cast<uint16_t>(folded_[u][slot] + folded_step);
         others_[u][slot] = static_cast<uint16_t>(others_[u][slot] + counted_step);

@@ -37,9 +37,13 @@ inline uint32_t fold_tolerance(Unit unit) {
     return unit == characters ? 1 : 2;
 }
 
-// The length of the hanging mark that ends the line, if any.
+// The length of the hanging mark that ends the line, if any, of a line's
+// LineShape::hang.
+inline uint32_t hang_length(uint32_t hang, Unit unit) {
+    return unit == characters ? hang != 0 : hang;
+}
 inline uint32_t hang_length(const LineShape& line, Unit unit) {
-    return unit == characters ? line.hang != 0 : line.hang;
+    return hang_length(line.hang, unit);
 }
 
 // The length that counts against the width: a hanging 、。 is not counted.

@@ -188,6 +188,33 @@ TEST(LineShape, AQuotePrefixIsCountedInTheWholeLineOnly) {
     EXPECT_EQ(s.content, (reading::Lengths{8, 8, 8, 4}));
 }
 
+// The lengths of a line without tabs are taken from the sums of its
+// decoding less those of its quote prefix and its trailing blanks: each
+// part counted in every unit.
+TEST(LineShape, TheQuotePrefixAndTheTrailingBlanksAreTakenFromTheSums) {
+    struct PartsCase {
+        std::string line; // CP932
+        reading::Lengths whole, content, content_untrimmed;
+    };
+    const PartsCase cases[] = {
+        // > 引用です and two spaces
+        {"> \x88\xF8\x97\x70\x82\xC5\x82\xB7  ", {10, 10, 10, 6}, {8, 8, 8, 4}, {10, 10, 10, 6}},
+        // > ※印 and an ideographic space: ※ is narrow in narrow columns
+        {"> \x81\xA6\x88\xF3\x81\x40", {6, 5, 6, 4}, {4, 3, 4, 2}, {6, 5, 6, 3}},
+        // YT> ab: initials in the prefix
+        {"YT> ab", {6, 6, 6, 6}, {2, 2, 2, 2}, {2, 2, 2, 2}},
+    };
+    reading::LineShaper shaper;
+    for (const PartsCase& c : cases) {
+        SCOPED_TRACE(c.line);
+        reading::LineShape s;
+        shaper.shape(c.line.data(), static_cast<uint32_t>(c.line.size()), s);
+        EXPECT_EQ(s.whole, c.whole);
+        EXPECT_EQ(s.content, c.content);
+        EXPECT_EQ(s.content_untrimmed, c.content_untrimmed);
+    }
+}
+
 TEST(LineShape, BytesThatAreNoCharacterBreakTheLine) {
     const std::string broken[] = {
         std::string("ab\x82", 3),       // a lead byte at the end
