@@ -1280,11 +1280,15 @@ bool BreakJudge::is_rest_cut_off(const std::vector<LineShape>& lines,
 }
 
 // Whether line i, joined to the line before it, may be the rest a refold
-// left: the text goes on after it, kept apart.
+// left: the text goes on after it, kept apart. A quoted line after a bare
+// rest may be the rest an earlier reply's fold left with the marks, the
+// bare rest a later reply's fold of the line before ("> > ...", "rest",
+// "> > rest", "> > ...").
 bool BreakJudge::is_rest(const std::vector<BreakReason>& reasons, size_t i) const {
     if (!joins(reasons[i - 1]) || joins(reasons[i])) return false;
     if (candidate_[i - 1] == into_tail || candidate_[i - 1] == rest_of_rest)
         return candidate_[i] == out_of_tail;
+    if (candidate_[i - 1] == out_of_tail) return candidate_[i] == same_quote;
     return candidate_[i - 1] == same_quote && candidate_[i] == same_quote &&
            reasons[i] == BreakReason::short_line;
 }
@@ -1318,16 +1322,19 @@ void BreakJudge::join_refolded_rests(const std::vector<LineShape>& lines,
         if (is_code_rest(lines, reasons, i)) reasons[i - 1] = BreakReason::folded;
         if (!is_rest(reasons, i)) continue;
         // A line folded twice leaves two short rests, with its marks or
-        // without: both join the line.
+        // without: both join the line, as a bare rest and the quoted one
+        // after it always do.
+        const bool after_bare = candidate_[i - 1] == out_of_tail;
         const bool second_rest =
             i > 1 && joins(reasons[i - 2]) &&
-            (lines[i - 1].content[columns] + lines[i].content[columns]) * TWO_RESTS_PARTS <=
-                lines[i - 2].content[columns];
+            (after_bare ||
+             (lines[i - 1].content[columns] + lines[i].content[columns]) * TWO_RESTS_PARTS <=
+                 lines[i - 2].content[columns]);
         const size_t first = second_rest ? i - 2 : i - 1;
         LineShape whole = lines[first];
         for (size_t k = first + 1; k <= i; ++k)
             append(whole, lines[k]);
-        rests_.push_back({i, key_index_[i - 1], whole});
+        rests_.push_back({i, key_index_[after_bare ? i : i - 1], whole});
         // A rest that a fold cut from the sender's next line.
         if (cuts_kana_word(lines[i], lines[i + 1]) &&
             (lines[i - 1].quote_depth > 0 || plain_rest_goes_on(lines[i], lines[i + 1])))

@@ -255,6 +255,22 @@ const Layout layouts[] = {
      "> がもう一度お試しください。\n"
      "\n"
      "承知しました。\n"},
+    {"a quotation folded at 60 columns by its sender, at 58 by a reply that repeated the "
+     "marks, and at 50 by the next, which left its rests bare: each line's short rest with "
+     "the marks, after the bare one, joins the sender's next line",
+     "山田さん:\n"
+     "> > 先日お送りしたパッケージの件ですが、インストー~\n"
+     "ルの手順を~\n"
+     "> > 見直~\n"
+     "> > したところ、設定ファイルの場所が古い版のままに~\n"
+     "なっていま~\n"
+     "> > し~\n"
+     "> > た。修正した版を本日あらためて添付いたしますの~\n"
+     "で、お手数~\n"
+     "> > です~\n"
+     "> > がもう一度お試しください。\n"
+     "\n"
+     "承知しました。\n"},
     {"a quotation refolded at 64 columns with one line cut in two: its short rest joins the "
      "sender's next line where a fold cut a katakana word between them, though one pair "
      "shows no width",
