@@ -90,8 +90,9 @@ uint16_t attribution_rest_after(const uint16_t* codes, uint32_t n) {
     };
     if (starts_with("On ") || starts_with("At ") || starts_with("In ")) return 0;
     // "<taro@example.jp>:", the address that ends "2019年2月9日(土) 18:35 山田 太郎
-    // <taro@example.jp>:".
-    const bool address = codes[0] == '<' && n > 2 && codes[n - 2] == '>';
+    // <taro@example.jp>:", or its end a fold cut from it ("ample.jp>:").
+    const bool address = n > 2 && codes[n - 2] == '>' &&
+                         (codes[0] == '<' || std::find(codes, codes + n, ' ') == codes + n);
     return address || ends_attribution(codes, n) ? AFTER_ANY_LINE : 0;
 }
 

@@ -348,6 +348,19 @@ const Layout layouts[] = {
      "On Sat, 9 Feb 2019 18:35:00 +0900, Taro Yamada~\n"
      "<taro.yamada@example.co.jp> wrote:\n"
      "> 設定ファイルの場所が古い版のままになっているようです。\n"},
+    {"attributions a fold cut inside the address: the letters and the \">\" that start the "
+     "rest end the address, no initials before a quote mark, which they are after a line "
+     "of its own",
+     "ご確認のほど、よろしくお願いいたします。\n"
+     "\n"
+     "On Sat, 9 Feb 2019 18:35:00 +0900, Taro Yamada <taro.yamada@example.co.j~\n"
+     "p> wrote:\n"
+     "TY> 設定ファイルの場所が古い版のままになっているようです。\n"
+     "TY> 直した版をお送りください。\n"
+     "\n"
+     "2019年2月9日(土) 18:35 山田 太郎 <taro.yamada@exam~\n"
+     "ple.co.jp>:\n"
+     "> 設定ファイルの場所が古い版のままになっているようです。\n"},
     {"an attribution a fold cut at a blank it left at the start of the rest, quoted or not; "
      "a message ID's attribution set in by hand under a quote mark",
      "ご確認のほど、よろしくお願いいたします。\n"
