@@ -233,6 +233,21 @@ bool cut_attribution(const LineShape& a, const LineShape& b) {
     return b.attribution_rest && rest && !indented_attribution(a, b) && !ends_sentence(a.last);
 }
 
+// A line of ASCII only: one column a byte a character.
+bool ascii_only(const LineShape& s) {
+    return s.content[bytes] == s.content[characters];
+}
+
+// An attribution a fold cut twice at a narrow width ("2019/02/09 (Sat)
+// 18:35,", "Taro Yam", "ada <taro@example.jp> wrote:"): its middle piece,
+// ASCII as its head, joins both, as the rest joins it. Not after a message
+// ID ("In <...>"), under which the writer's program sets the name in.
+bool cut_attribution_twice(const LineShape& head, const LineShape& middle, const LineShape& rest) {
+    return cut_attribution(middle, rest) && ascii_only(head) && ascii_only(middle) &&
+           !middle.attribution_rest && head.last != '>' && !ends_sentence(head.last) &&
+           indent(middle) <= FOLD_LEFT_BLANKS;
+}
+
 // A key whose value did not fit after it ("E-mail:", "URL："), or a name whose
 // address did not ("From: 山田 太郎", "<taro@example.jp>"): the value is one
 // ASCII word on the next line, flush left or after the blank a fold left
@@ -1320,6 +1335,12 @@ void BreakJudge::join_refolded_rests(const std::vector<LineShape>& lines,
         // A line of code a fold cut: asked in this walk, where a walk of its
         // own made the WebAssembly module 126 bytes larger.
         if (is_code_rest(lines, reasons, i)) reasons[i - 1] = BreakReason::folded;
+        // The rest's mark told first: asked of every line, the test took the
+        // reading rules 0.6 % more instructions.
+        if (lines[i + 1].attribution_rest && candidate_[i - 1] == same_quote &&
+            !joins(reasons[i - 1]) && joins(reasons[i]) &&
+            cut_attribution_twice(lines[i - 1], lines[i], lines[i + 1]))
+            reasons[i - 1] = BreakReason::folded;
         if (!is_rest(reasons, i)) continue;
         // A line folded twice leaves two short rests, with its marks or
         // without: both join the line, as a bare rest and the quoted one

@@ -361,6 +361,17 @@ const Layout layouts[] = {
      "2019年2月9日(土) 18:35 山田 太郎 <taro.yamada@exam~\n"
      "ple.co.jp>:\n"
      "> 設定ファイルの場所が古い版のままになっているようです。\n"},
+    {"an attribution a fold at 24 characters cut twice, its middle piece ASCII as its head; "
+     "a message ID's attribution with the name set in under it",
+     "ご確認のほど、よろしくお願いいたします。\n"
+     "\n"
+     "2019/02/09 (Sat) 18:35,~\n"
+     "Taro Yam~\n"
+     "ada <taro@example.jp> wrote:\n"
+     "> In <20190208091000.1234@example.co.jp>\n"
+     ">  \"Jiro Sato\" 2019/02/07 (Thu)~\n"
+     "> wrote:\n"
+     "> > 設定ファイルの場所が古い版のままになっているようです。\n"},
     {"an attribution a fold cut at a blank it left at the start of the rest, quoted or not; "
      "a message ID's attribution set in by hand under a quote mark",
      "ご確認のほど、よろしくお願いいたします。\n"
