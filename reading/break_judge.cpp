@@ -1294,6 +1294,23 @@ bool BreakJudge::is_rest_cut_off(const std::vector<LineShape>& lines,
     return is_hiragana(c) ? inside_word(rest, next) : is_double(c) && cannot_start_line(c);
 }
 
+// A quoted line folded by one reply's mail program at a pause, its rest
+// left bare, after an earlier reply's fold had left a short rest with the
+// marks ("> ...、", "rest", "> rest", "> ..."): the two rests together are
+// short beside the line, and the second and the sender's next line are one
+// word the sender's fold cut.
+bool BreakJudge::is_comb_cut_off(const std::vector<LineShape>& lines,
+                                 const std::vector<BreakReason>& reasons, size_t i) const {
+    if (candidate_[i - 1] != into_tail || candidate_[i] != out_of_tail ||
+        candidate_[i + 1] != same_quote)
+        return false;
+    if (joins(reasons[i - 1]) || joins(reasons[i]) || joins(reasons[i + 1])) return false;
+    const LineShape &line = lines[i - 1], &bare = lines[i], &rest = lines[i + 1];
+    return (bare.content[columns] + rest.content[columns]) * TWO_RESTS_PARTS <=
+               line.content[columns] &&
+           inside_word(rest, lines[i + 2]);
+}
+
 // Whether line i, joined to the line before it, may be the rest a refold
 // left: the text goes on after it, kept apart. A quoted line after a bare
 // rest may be the rest an earlier reply's fold left with the marks, the
@@ -1332,6 +1349,8 @@ void BreakJudge::join_refolded_rests(const std::vector<LineShape>& lines,
         }
         if (is_rest_cut_off(lines, reasons, i))
             reasons[i - 1] = reasons[i] = BreakReason::folded_again;
+        else if (i + 2 < lines.size() && is_comb_cut_off(lines, reasons, i))
+            reasons[i - 1] = reasons[i] = reasons[i + 1] = BreakReason::folded_again;
         // A line of code a fold cut: asked in this walk, where a walk of its
         // own made the WebAssembly module 126 bytes larger.
         if (is_code_rest(lines, reasons, i)) reasons[i - 1] = BreakReason::folded;

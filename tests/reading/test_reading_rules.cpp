@@ -271,6 +271,16 @@ const Layout layouts[] = {
      "> > がもう一度お試しください。\n"
      "\n"
      "承知しました。\n"},
+    {"a quotation folded at 60 columns by its sender, at 61 by a reply that repeated the "
+     "marks, and after a 、 by the next, which left its rest bare: both short rests join, "
+     "and the sender's next line, where his fold cut a word",
+     "山田さん:\n"
+     "> 設定ファイルの場所は古い版のままになっていたので、~\n"
+     "修正版を~\n"
+     "> 添~\n"
+     "> 付しますので、お手数ですがもう一度お試しください。\n"
+     "\n"
+     "承知しました。\n"},
     {"a quotation refolded at 64 columns with one line cut in two: its short rest joins the "
      "sender's next line where a fold cut a katakana word between them, though one pair "
      "shows no width",
