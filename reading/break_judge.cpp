@@ -1361,6 +1361,12 @@ void BreakJudge::join_refolded_rests(const std::vector<LineShape>& lines,
             cut_attribution_twice(lines[i - 1], lines[i], lines[i + 1]))
             reasons[i - 1] = BreakReason::folded;
         if (!is_rest(reasons, i)) continue;
+        // A bare rest that ends in a 、, the quoted text going on after it:
+        // the sender's line ended at a pause, where mail programs that
+        // prefer to fold there do; a reply written between quoted lines
+        // ends a sentence.
+        if (candidate_[i] == out_of_tail && ends_clause(lines[i].last))
+            reasons[i] = BreakReason::folded_again;
         // A line folded twice leaves two short rests, with its marks or
         // without: both join the line, as a bare rest and the quoted one
         // after it always do.

@@ -281,6 +281,19 @@ const Layout layouts[] = {
      "> 付しますので、お手数ですがもう一度お試しください。\n"
      "\n"
      "承知しました。\n"},
+    {"a reply folded at 60 columns that left the rests of quoted lines bare: a rest that "
+     "ends in a 、 joins the quoted text after it, where the sender's fold at 70 preferred "
+     "the pause",
+     "山田さん:\n"
+     "> 先日お送りしたパッケージの件ですが、インストール手順を確か~\n"
+     "めると、~\n"
+     "> 設定ファイルの場所が古い版のままになっていましたので、修正~\n"
+     "をした版を添~\n"
+     "> 付します。\n"
+     "\n"
+     "ご指摘ありがとうございます。設定ファイルの場所を直した版を明~\n"
+     "日までにお送りしますので、お待ちいただけますでしょうか。よろ~\n"
+     "しくお願いします。\n"},
     {"a quotation refolded at 64 columns with one line cut in two: its short rest joins the "
      "sender's next line where a fold cut a katakana word between them, though one pair "
      "shows no width",
