@@ -437,6 +437,15 @@ const Layout layouts[] = {
      "詳しくはこちら\n"
      "\n"
      "https://www.example.co.jp/docs/manual/ja/install.html\n"},
+    {"a quoted message's title between rules that a fold cut; a rule over a line that ends in one",
+     "ご確認のほど、よろしくお願いいたします。\n"
+     "\n"
+     "---- 山田 太郎 さんからのメッセージ (2019/02/09~\n"
+     "(Sat)) ----\n"
+     "> 設定ファイルの場所が古い版のままになっているようです。\n"
+     "\n"
+     "----------\n"
+     "設定の例 ----\n"},
     {"an attribution a fold cut inside \"wrote:\"; a key of one letter after a word",
      "ご確認のほど、よろしくお願いいたします。\n"
      "\n"
