@@ -349,12 +349,6 @@ bool ends_block_line(const LineShape& s) {
     return ends_sentence(s.last) || s.last == '>';
 }
 
-// The title of a forwarded or quoted message between two runs of a rule
-// symbol, too long for the line: no one breaks it by hand.
-bool cut_title(const LineShape& a, const LineShape& b) {
-    return a.opens_cut_title && b.closes_cut_title && a.first == b.last;
-}
-
 BreakReason layout_break(const LineShape& a, const LineShape& b) {
     if (b.list_item) return BreakReason::list_item;
     if (a.ruled || b.ruled) return BreakReason::ruled_line;
@@ -807,8 +801,7 @@ bool BreakJudge::overflows_a_width(const LineShape& a, const LineShape& b, size_
 
 BreakReason BreakJudge::judge_break(const LineShape& a, const LineShape& b, size_t i) const {
     if (lone_bracket(a, b)) return BreakReason::lone_bracket;
-    if (cut_attribution(a, b) || cut_row(a, b) || moved_address(a, b) || cut_title(a, b))
-        return BreakReason::folded;
+    if (cut_attribution(a, b) || cut_row(a, b) || moved_address(a, b)) return BreakReason::folded;
     const BreakReason layout = layout_break(a, b);
     const bool laid_out = layout != BreakReason::folded;
     if (laid_out && !continues_layout(a, b)) return layout;

@@ -420,20 +420,27 @@ void LineShaper::measure_line(LineShape& s, uint32_t content, uint32_t body, uin
     s.attribution = sums_.colons && ends_attribution(c + body, end - body);
     if (sums_.colons) s.attribution_rest = attribution_rest_after(c + body, end - body);
     s.bracketed = is_bracket_group(c + body, end - body);
+    const uint16_t title_rule = title_rule_;
+    title_rule_ = 0;
     if (is_rule_symbol(c[body])) {
         s.ruled = is_ruled(content, n);
         s.opens_part = !s.ruled && opens_message_part(c + body, end - body);
-        s.opens_cut_title = !s.ruled && opens_cut_title(c + body, end - body);
+        if (!s.ruled && opens_cut_title(c + body, end - body)) title_rule_ = c[body];
         if (after_rule_) find_rule_marks(body, end, s);
     }
-    if (after_title_start_) s.closes_cut_title = closes_cut_title(c + body, end - body);
+    // The end of a message's title a fold cut, after its start: the rest of a
+    // line that introduces a quotation, as an attribution's is. Told here,
+    // where the rules asked two marks of every break, took the reading rules
+    // 0.4 % fewer instructions.
+    if (title_rule && c[end - 1] == title_rule && closes_cut_title(c + body, end - body))
+        s.attribution_rest = AFTER_ANY_LINE;
 }
 
 void LineShaper::shape(const char* line, uint32_t length, LineShape& s) {
     if (!decode(line, length)) {
         s.broken = true;
-        after_clause_ = after_rule_ = after_row_ = in_address_ = after_colon_ = after_title_start_ =
-            false;
+        after_clause_ = after_rule_ = after_row_ = in_address_ = after_colon_ = false;
+        title_rule_ = 0;
         return;
     }
     const uint32_t n = chars_;
@@ -447,8 +454,8 @@ void LineShaper::shape(const char* line, uint32_t length, LineShape& s) {
         s.blank = true;
         s.content_offset = s.body_offset = bytes_of(0, content);
         s.content[bytes] = length - s.content_offset; // the blanks: a fold may leave one
-        after_clause_ = after_rule_ = after_row_ = in_address_ = after_colon_ = after_title_start_ =
-            false;
+        after_clause_ = after_rule_ = after_row_ = in_address_ = after_colon_ = false;
+        title_rule_ = 0;
         return;
     }
     uint32_t end = n;
@@ -466,7 +473,6 @@ void LineShaper::shape(const char* line, uint32_t length, LineShape& s) {
     measure_line(s, content, body, end);
     after_clause_ = ends_pause(s.last);
     after_rule_ = s.ruled;
-    after_title_start_ = s.opens_cut_title;
     after_row_ = s.quote_depth == 0 && sums_.bars > 0;
     // Asked only of lines with a colon and the lines after them: the
     // attributions and headers that hold addresses hold a time or a key,

@@ -69,13 +69,11 @@ struct LineShape {
     bool signature_separator = false; // "-- " or "--"
     bool opens_part = false;          // "-----Original Message-----"
     bool code_indent = false;         // set in by a tab or two ASCII blanks or more
-    // "---- 山田 太郎 さんからのメッセージ (2019/02" and "09 (Sat)) ----":
-    // such a title a fold cut; the end told only after a start.
-    bool opens_cut_title = false, closes_cut_title = false;
-    bool attribution = false; // "... wrote:"
+    bool attribution = false;         // "... wrote:"
     // The rest of an attribution a fold cut ("<taro@example.jp> wrote:",
-    // "<taro@example.jp>:", "e:"): what the line before must end in, or
-    // AFTER_ANY_LINE; else 0.
+    // "<taro@example.jp>:", "e:") or of a message's title between runs of a
+    // rule symbol ("---- 山田 太郎 さんからのメッセージ (2019/02", "09 (Sat))
+    // ----"): what the line before must end in, or AFTER_ANY_LINE; else 0.
     uint16_t attribution_rest = 0;
 };
 
@@ -136,7 +134,7 @@ class LineShaper {
     // are the address's end a fold cut ("p> wrote:"), no initials before a
     // quote mark.
     bool in_address_ = false, after_colon_ = false;
-    bool after_title_start_ = false; // the line before opened a title a fold cut
+    uint16_t title_rule_ = 0; // the rule symbol that opened a title a fold cut on the line before
 };
 
 // The lengths of codes [from, end) starting at column start_column.
