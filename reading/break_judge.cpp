@@ -1355,7 +1355,7 @@ void BreakJudge::join_refolded_rests(const std::vector<LineShape>& lines,
         // own made the WebAssembly module 126 bytes larger.
         if (is_code_rest(lines, reasons, i)) reasons[i - 1] = BreakReason::folded;
         // The rest's mark told first: asked of every line, the test took the
-        // reading rules 0.6 % more instructions.
+        // reading rules 0.5 % more instructions.
         if (lines[i + 1].attribution_rest && candidate_[i - 1] == same_quote &&
             !joins(reasons[i - 1]) && joins(reasons[i]) &&
             cut_attribution_twice(lines[i - 1], lines[i], lines[i + 1]))

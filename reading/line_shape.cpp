@@ -220,7 +220,7 @@ void LineShaper::find_quote(LineShape& s) {
 
 // Whether the last word of the line's characters [0, end) opens an address
 // it does not close: "<" and "@" without a ">". Asked of lines that end in
-// ASCII only.
+// ASCII only. Not inlined: the reading rules took 0.1 % fewer instructions.
 [[gnu::noinline]] bool LineShaper::ends_inside_address(uint32_t end) const {
     bool at = false;
     for (uint32_t k = end; k-- > 0;) {
