@@ -48,6 +48,19 @@ bool has_bar(const uint16_t* codes, uint32_t from, uint32_t end) {
     return std::any_of(codes + from, codes + end, is_bar);
 }
 
+// Whether the last word of a line's characters codes[0, end) opens an
+// address it does not close: "<" and "@" without a ">".
+bool ends_inside_address(const uint16_t* codes, uint32_t end) {
+    bool at = false;
+    for (uint32_t k = end; k-- > 0;) {
+        const uint16_t c = codes[k];
+        if (c == '<') return at;
+        if (c == '>' || !is_ascii_graphic(c)) return false;
+        at |= c == '@';
+    }
+    return false;
+}
+
 } // namespace
 
 Lengths measure(const uint16_t* codes, uint32_t from, uint32_t end, uint32_t start_column) {
@@ -204,7 +217,8 @@ void LineShaper::find_quote(LineShape& s) {
             uint32_t k = j;
             while (k < n && k - j < LONGEST_INITIALS && is_ascii_letter(c[k]))
                 ++k;
-            if (k == j || k >= n || c[k] != '>' || s.quote_depth > 0 || spaces > 0 || in_address_)
+            if (k == j || k >= n || c[k] != '>' || s.quote_depth > 0 || spaces > 0) break;
+            if (line_before_end_ && ends_inside_address(line_before_.data(), line_before_end_))
                 break;
             mark = mark_id('>');
             j = k + 1;
@@ -216,20 +230,6 @@ void LineShaper::find_quote(LineShape& s) {
         i = j;
     }
     s.content_offset = i; // in characters until measure_line turns it into bytes
-}
-
-// Whether the last word of the line's characters [0, end) opens an address
-// it does not close: "<" and "@" without a ">". Asked of lines that end in
-// ASCII only. Not inlined: the reading rules took 0.1 % fewer instructions.
-[[gnu::noinline]] bool LineShaper::ends_inside_address(uint32_t end) const {
-    bool at = false;
-    for (uint32_t k = end; k-- > 0;) {
-        const uint16_t c = codes_[k];
-        if (c == '<') return at;
-        if (c == '>' || !is_ascii_graphic(c)) return false;
-        at |= c == '@';
-    }
-    return false;
 }
 
 bool LineShaper::is_ruled(uint32_t from, uint32_t end) {
@@ -439,8 +439,8 @@ void LineShaper::measure_line(LineShape& s, uint32_t content, uint32_t body, uin
 void LineShaper::shape(const char* line, uint32_t length, LineShape& s) {
     if (!decode(line, length)) {
         s.broken = true;
-        after_clause_ = after_rule_ = after_row_ = in_address_ = after_colon_ = false;
-        title_rule_ = 0;
+        after_clause_ = after_rule_ = after_row_ = after_colon_ = false;
+        title_rule_ = line_before_end_ = 0;
         return;
     }
     const uint32_t n = chars_;
@@ -454,8 +454,8 @@ void LineShaper::shape(const char* line, uint32_t length, LineShape& s) {
         s.blank = true;
         s.content_offset = s.body_offset = bytes_of(0, content);
         s.content[bytes] = length - s.content_offset; // the blanks: a fold may leave one
-        after_clause_ = after_rule_ = after_row_ = in_address_ = after_colon_ = false;
-        title_rule_ = 0;
+        after_clause_ = after_rule_ = after_row_ = after_colon_ = false;
+        title_rule_ = line_before_end_ = 0;
         return;
     }
     uint32_t end = n;
@@ -474,11 +474,16 @@ void LineShaper::shape(const char* line, uint32_t length, LineShape& s) {
     after_clause_ = ends_pause(s.last);
     after_rule_ = s.ruled;
     after_row_ = s.quote_depth == 0 && sums_.bars > 0;
-    // Asked only of lines with a colon and the lines after them: the
+    // Kept only from lines with a colon and the lines after them: the
     // attributions and headers that hold addresses hold a time or a key,
-    // and each line asked took the reading rules 1.7 % more instructions.
-    in_address_ =
-        (sums_.colons || after_colon_) && is_ascii_graphic(s.last) && ends_inside_address(end);
+    // and every line asked took the reading rules 1.7 % more instructions.
+    // Its address looked for only where the next line may start with
+    // initials, where every line kept was looked at: 0.3 % fewer.
+    line_before_end_ = 0;
+    if (is_ascii_graphic(s.last) && (sums_.colons || after_colon_)) {
+        codes_.swap(line_before_);
+        line_before_end_ = end;
+    }
     after_colon_ = sums_.colons;
     s.signature_separator = (length == 3 && line[0] == '-' && line[1] == '-' && line[2] == ' ') ||
                             (length == 2 && line[0] == '-' && line[1] == '-');

@@ -99,7 +99,6 @@ class LineShaper {
     uint32_t bytes_of(uint32_t from, uint32_t to) const;   // of the characters [from, to)
     Lengths lengths_of(uint32_t from, uint32_t end) const; // as measure, of this line's codes
     bool is_ruled(uint32_t from, uint32_t end);
-    bool ends_inside_address(uint32_t end) const;
     void find_rule_marks(uint32_t from, uint32_t end, LineShape& s) const;
     bool top_two_are_symbols(uint32_t from, uint32_t end);
 
@@ -129,11 +128,14 @@ class LineShaper {
     // The line before, without quote marks, had column rules: a bar that
     // starts this line is the rest of a row a fold cut, no quote mark.
     bool after_row_ = false;
-    // The line before, with a colon or after one, ended inside an address
+    // The line before, with a colon or after one, may end inside an address
     // ("18:35 ... <taro@example.j"): letters and a ">" that start this line
-    // are the address's end a fold cut ("p> wrote:"), no initials before a
-    // quote mark.
-    bool in_address_ = false, after_colon_ = false;
+    // are then the address's end a fold cut ("p> wrote:"), no initials
+    // before a quote mark. Its characters, swapped with the shaper's own,
+    // and their end; else 0.
+    std::vector<uint16_t> line_before_;
+    uint32_t line_before_end_ = 0;
+    bool after_colon_ = false;
     uint16_t title_rule_ = 0; // the rule symbol that opened a title a fold cut on the line before
 };
 
