@@ -233,6 +233,21 @@ bool cut_attribution(const LineShape& a, const LineShape& b) {
     return b.attribution_rest && rest && !indented_attribution(a, b) && !ends_sentence(a.last);
 }
 
+// A line of ASCII only: one column a byte a character.
+bool ascii_only(const LineShape& s) {
+    return s.content[bytes] == s.content[characters];
+}
+
+// An attribution a fold cut twice at a narrow width ("2019/02/09 (Sat)
+// 18:35,", "Taro Yam", "ada <taro@example.jp> wrote:"): its middle piece,
+// ASCII as its head, joins both, as the rest joins it. Not after a message
+// ID ("In <...>"), under which the writer's program sets the name in.
+bool cut_attribution_twice(const LineShape& head, const LineShape& middle, const LineShape& rest) {
+    return cut_attribution(middle, rest) && ascii_only(head) && ascii_only(middle) &&
+           !middle.attribution_rest && head.last != '>' && !ends_sentence(head.last) &&
+           indent(middle) <= FOLD_LEFT_BLANKS;
+}
+
 // A key whose value did not fit after it ("E-mail:", "URL："), or a name whose
 // address did not ("From: 山田 太郎", "<taro@example.jp>"): the value is one
 // ASCII word on the next line, flush left or after the blank a fold left
@@ -1283,12 +1298,33 @@ bool BreakJudge::is_rest_cut_off(const std::vector<LineShape>& lines,
     return is_hiragana(c) ? inside_word(rest, next) : is_double(c) && cannot_start_line(c);
 }
 
+// A quoted line folded by one reply's mail program at a pause, its rest
+// left bare, after an earlier reply's fold had left a short rest with the
+// marks ("> ...、", "rest", "> rest", "> ..."): the two rests together are
+// short beside the line, and the second and the sender's next line are one
+// word the sender's fold cut.
+bool BreakJudge::is_comb_cut_off(const std::vector<LineShape>& lines,
+                                 const std::vector<BreakReason>& reasons, size_t i) const {
+    if (candidate_[i - 1] != into_tail || candidate_[i] != out_of_tail ||
+        candidate_[i + 1] != same_quote)
+        return false;
+    if (joins(reasons[i - 1]) || joins(reasons[i]) || joins(reasons[i + 1])) return false;
+    const LineShape &line = lines[i - 1], &bare = lines[i], &rest = lines[i + 1];
+    return (bare.content[columns] + rest.content[columns]) * TWO_RESTS_PARTS <=
+               line.content[columns] &&
+           inside_word(rest, lines[i + 2]);
+}
+
 // Whether line i, joined to the line before it, may be the rest a refold
-// left: the text goes on after it, kept apart.
+// left: the text goes on after it, kept apart. A quoted line after a bare
+// rest may be the rest an earlier reply's fold left with the marks, the
+// bare rest a later reply's fold of the line before ("> > ...", "rest",
+// "> > rest", "> > ...").
 bool BreakJudge::is_rest(const std::vector<BreakReason>& reasons, size_t i) const {
     if (!joins(reasons[i - 1]) || joins(reasons[i])) return false;
     if (candidate_[i - 1] == into_tail || candidate_[i - 1] == rest_of_rest)
         return candidate_[i] == out_of_tail;
+    if (candidate_[i - 1] == out_of_tail) return candidate_[i] == same_quote;
     return candidate_[i - 1] == same_quote && candidate_[i] == same_quote &&
            reasons[i] == BreakReason::short_line;
 }
@@ -1319,21 +1355,38 @@ void BreakJudge::join_refolded_rests(const std::vector<LineShape>& lines,
         }
         if (is_rest_cut_off(lines, reasons, i))
             reasons[i - 1] = reasons[i] = BreakReason::folded_again;
+        else if (i + 2 < lines.size() && is_comb_cut_off(lines, reasons, i))
+            reasons[i - 1] = reasons[i] = reasons[i + 1] = BreakReason::folded_again;
         // A line of code a fold cut: asked in this walk, where a walk of its
         // own made the WebAssembly module 126 bytes larger.
         if (is_code_rest(lines, reasons, i)) reasons[i - 1] = BreakReason::folded;
+        // The rest's mark told first: asked of every line, the test took the
+        // reading rules 0.5 % more instructions.
+        if (lines[i + 1].attribution_rest && candidate_[i - 1] == same_quote &&
+            !joins(reasons[i - 1]) && joins(reasons[i]) &&
+            cut_attribution_twice(lines[i - 1], lines[i], lines[i + 1]))
+            reasons[i - 1] = BreakReason::folded;
         if (!is_rest(reasons, i)) continue;
+        // A bare rest that ends in a 、, the quoted text going on after it:
+        // the sender's line ended at a pause, where mail programs that
+        // prefer to fold there do; a reply written between quoted lines
+        // ends a sentence.
+        if (candidate_[i] == out_of_tail && ends_clause(lines[i].last))
+            reasons[i] = BreakReason::folded_again;
         // A line folded twice leaves two short rests, with its marks or
-        // without: both join the line.
+        // without: both join the line, as a bare rest and the quoted one
+        // after it always do.
+        const bool after_bare = candidate_[i - 1] == out_of_tail;
         const bool second_rest =
             i > 1 && joins(reasons[i - 2]) &&
-            (lines[i - 1].content[columns] + lines[i].content[columns]) * TWO_RESTS_PARTS <=
-                lines[i - 2].content[columns];
+            (after_bare ||
+             (lines[i - 1].content[columns] + lines[i].content[columns]) * TWO_RESTS_PARTS <=
+                 lines[i - 2].content[columns]);
         const size_t first = second_rest ? i - 2 : i - 1;
         LineShape whole = lines[first];
         for (size_t k = first + 1; k <= i; ++k)
             append(whole, lines[k]);
-        rests_.push_back({i, key_index_[i - 1], whole});
+        rests_.push_back({i, key_index_[after_bare ? i : i - 1], whole});
         // A rest that a fold cut from the sender's next line.
         if (cuts_kana_word(lines[i], lines[i + 1]) &&
             (lines[i - 1].quote_depth > 0 || plain_rest_goes_on(lines[i], lines[i + 1])))

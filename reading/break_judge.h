@@ -72,6 +72,8 @@ class BreakJudge {
     bool join_folds_at_pauses(const std::vector<LineShape>& lines,
                               std::vector<BreakReason>& reasons, size_t first, size_t end);
     bool is_rest(const std::vector<BreakReason>& reasons, size_t i) const;
+    bool is_comb_cut_off(const std::vector<LineShape>& lines,
+                         const std::vector<BreakReason>& reasons, size_t i) const;
     void join_refolded_rests(const std::vector<LineShape>& lines,
                              std::vector<BreakReason>& reasons);
     bool is_rest_cut_off(const std::vector<LineShape>& lines,

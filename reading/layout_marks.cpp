@@ -61,6 +61,23 @@ bool opens_message_part(const uint16_t* codes, uint32_t n) {
     return false;
 }
 
+// Whether SHORTEST_TITLE_RULE copies of one rule symbol start at codes[from].
+bool rule_run_at(const uint16_t* codes, uint32_t n, uint32_t from) {
+    if (from + SHORTEST_TITLE_RULE > n || !is_rule_symbol(codes[from])) return false;
+    for (uint32_t k = 1; k < SHORTEST_TITLE_RULE; ++k)
+        if (codes[from + k] != codes[from]) return false;
+    return true;
+}
+
+bool opens_cut_title(const uint16_t* codes, uint32_t n) {
+    return rule_run_at(codes, n, 0) && codes[n - 1] != codes[0];
+}
+
+bool closes_cut_title(const uint16_t* codes, uint32_t n) {
+    return n > SHORTEST_TITLE_RULE && rule_run_at(codes, n, n - SHORTEST_TITLE_RULE) &&
+           codes[0] != codes[n - 1];
+}
+
 bool ends_attribution(const uint16_t* codes, uint32_t n) {
     static constexpr uint16_t WROTE[] = {'w', 'r', 'o', 't', 'e'};
     static constexpr uint16_t WRITES[] = {'w', 'r', 'i', 't', 'e', 's'};
@@ -90,8 +107,9 @@ uint16_t attribution_rest_after(const uint16_t* codes, uint32_t n) {
     };
     if (starts_with("On ") || starts_with("At ") || starts_with("In ")) return 0;
     // "<taro@example.jp>:", the address that ends "2019年2月9日(土) 18:35 山田 太郎
-    // <taro@example.jp>:".
-    const bool address = codes[0] == '<' && n > 2 && codes[n - 2] == '>';
+    // <taro@example.jp>:", or its end a fold cut from it ("ample.jp>:").
+    const bool address = n > 2 && codes[n - 2] == '>' &&
+                         (codes[0] == '<' || std::find(codes, codes + n, ' ') == codes + n);
     return address || ends_attribution(codes, n) ? AFTER_ANY_LINE : 0;
 }
 

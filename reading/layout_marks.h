@@ -27,6 +27,10 @@ inline bool is_bracket_group(const uint16_t* codes, uint32_t n) {
 // short title between runs of one rule symbol, "-----Original Message-----",
 // "-------- 転送メッセージ --------".
 bool opens_message_part(const uint16_t* codes, uint32_t n);
+// The body is the start or the end of such a title that a fold cut: a run
+// of one rule symbol and text after it, or text and the run after it.
+bool opens_cut_title(const uint16_t* codes, uint32_t n);
+bool closes_cut_title(const uint16_t* codes, uint32_t n);
 // The body ends an attribution, the line that introduces a quotation:
 // "... wrote:", "... writes:", "...さんは書きました:".
 bool ends_attribution(const uint16_t* codes, uint32_t n);

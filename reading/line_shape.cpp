@@ -48,6 +48,19 @@ bool has_bar(const uint16_t* codes, uint32_t from, uint32_t end) {
     return std::any_of(codes + from, codes + end, is_bar);
 }
 
+// Whether the last word of a line's characters codes[0, end) opens an
+// address it does not close: "<" and "@" without a ">".
+bool ends_inside_address(const uint16_t* codes, uint32_t end) {
+    bool at = false;
+    for (uint32_t k = end; k-- > 0;) {
+        const uint16_t c = codes[k];
+        if (c == '<') return at;
+        if (c == '>' || !is_ascii_graphic(c)) return false;
+        at |= c == '@';
+    }
+    return false;
+}
+
 } // namespace
 
 Lengths measure(const uint16_t* codes, uint32_t from, uint32_t end, uint32_t start_column) {
@@ -210,6 +223,8 @@ void LineShaper::find_quote(LineShape& s) {
             while (k < n && k - j < LONGEST_INITIALS && is_ascii_letter(c[k]))
                 ++k;
             if (k == j || k >= n || c[k] != '>' || s.quote_depth > 0 || spaces > 0) break;
+            if (line_before_end_ && ends_inside_address(line_before_.data(), line_before_end_))
+                break;
             mark = mark_id('>');
             j = k + 1;
         }
@@ -425,17 +440,27 @@ void LineShaper::measure_line(LineShape& s, uint32_t content, uint32_t body, uin
     s.attribution = sums_.colons && ends_attribution(c + body, end - body);
     if (sums_.colons) s.attribution_rest = attribution_rest_after(c + body, end - body);
     s.bracketed = is_bracket_group(c + body, end - body);
+    const uint16_t title_rule = title_rule_;
+    title_rule_ = 0;
     if (is_rule_symbol(c[body])) {
         s.ruled = is_ruled(content, n);
         s.opens_part = !s.ruled && opens_message_part(c + body, end - body);
+        if (!s.ruled && opens_cut_title(c + body, end - body)) title_rule_ = c[body];
         if (after_rule_) find_rule_marks(body, end, s);
     }
+    // The end of a message's title a fold cut, after its start: the rest of a
+    // line that introduces a quotation, as an attribution's is. Told here,
+    // where the rules asked two marks of every break, took the reading rules
+    // 0.4 % fewer instructions.
+    if (title_rule && c[end - 1] == title_rule && closes_cut_title(c + body, end - body))
+        s.attribution_rest = AFTER_ANY_LINE;
 }
 
 void LineShaper::shape(const char* line, uint32_t length, LineShape& s) {
     if (!decode(line, length)) {
         s.broken = true;
-        after_clause_ = after_rule_ = after_row_ = false;
+        after_clause_ = after_rule_ = after_row_ = after_colon_ = false;
+        title_rule_ = line_before_end_ = 0;
         return;
     }
     const uint32_t n = chars_;
@@ -449,7 +474,8 @@ void LineShaper::shape(const char* line, uint32_t length, LineShape& s) {
         s.blank = true;
         s.content_offset = s.body_offset = bytes_of(0, content);
         s.content[bytes] = length - s.content_offset; // the blanks: a fold may leave one
-        after_clause_ = after_rule_ = after_row_ = false;
+        after_clause_ = after_rule_ = after_row_ = after_colon_ = false;
+        title_rule_ = line_before_end_ = 0;
         return;
     }
     uint32_t end = n;
@@ -468,6 +494,17 @@ void LineShaper::shape(const char* line, uint32_t length, LineShape& s) {
     after_clause_ = ends_pause(s.last);
     after_rule_ = s.ruled;
     after_row_ = s.quote_depth == 0 && sums_.bars > 0;
+    // Kept only from lines with a colon and the lines after them: the
+    // attributions and headers that hold addresses hold a time or a key,
+    // and every line asked took the reading rules 1.7 % more instructions.
+    // Its address looked for only where the next line may start with
+    // initials, where every line kept was looked at: 0.3 % fewer.
+    line_before_end_ = 0;
+    if (is_ascii_graphic(s.last) && (sums_.colons || after_colon_)) {
+        codes_.swap(line_before_);
+        line_before_end_ = end;
+    }
+    after_colon_ = sums_.colons;
     s.signature_separator = (length == 3 && line[0] == '-' && line[1] == '-' && line[2] == ' ') ||
                             (length == 2 && line[0] == '-' && line[1] == '-');
 }

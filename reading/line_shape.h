@@ -75,8 +75,9 @@ struct alignas(8) LineShape {
     bool code_indent = false;         // set in by a tab or two ASCII blanks or more
     bool attribution = false;         // "... wrote:"
     // The rest of an attribution a fold cut ("<taro@example.jp> wrote:",
-    // "<taro@example.jp>:", "e:"): what the line before must end in, or
-    // AFTER_ANY_LINE; else 0.
+    // "<taro@example.jp>:", "e:") or of a message's title between runs of a
+    // rule symbol ("---- 山田 太郎 さんからのメッセージ (2019/02", "09 (Sat))
+    // ----"): what the line before must end in, or AFTER_ANY_LINE; else 0.
     uint16_t attribution_rest = 0;
 };
 
@@ -131,6 +132,15 @@ class LineShaper {
     // The line before, without quote marks, had column rules: a bar that
     // starts this line is the rest of a row a fold cut, no quote mark.
     bool after_row_ = false;
+    // The line before, with a colon or after one, may end inside an address
+    // ("18:35 ... <taro@example.j"): letters and a ">" that start this line
+    // are then the address's end a fold cut ("p> wrote:"), no initials
+    // before a quote mark. Its characters, swapped with the shaper's own,
+    // and their end; else 0.
+    std::vector<uint16_t> line_before_;
+    uint32_t line_before_end_ = 0;
+    bool after_colon_ = false;
+    uint16_t title_rule_ = 0; // the rule symbol that opened a title a fold cut on the line before
 };
 
 // The lengths of codes [from, end) starting at column start_column.

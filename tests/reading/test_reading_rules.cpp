@@ -255,6 +255,45 @@ const Layout layouts[] = {
      "> がもう一度お試しください。\n"
      "\n"
      "承知しました。\n"},
+    {"a quotation folded at 60 columns by its sender, at 58 by a reply that repeated the "
+     "marks, and at 50 by the next, which left its rests bare: each line's short rest with "
+     "the marks, after the bare one, joins the sender's next line",
+     "山田さん:\n"
+     "> > 先日お送りしたパッケージの件ですが、インストー~\n"
+     "ルの手順を~\n"
+     "> > 見直~\n"
+     "> > したところ、設定ファイルの場所が古い版のままに~\n"
+     "なっていま~\n"
+     "> > し~\n"
+     "> > た。修正した版を本日あらためて添付いたしますの~\n"
+     "で、お手数~\n"
+     "> > です~\n"
+     "> > がもう一度お試しください。\n"
+     "\n"
+     "承知しました。\n"},
+    {"a quotation folded at 60 columns by its sender, at 61 by a reply that repeated the "
+     "marks, and after a 、 by the next, which left its rest bare: both short rests join, "
+     "and the sender's next line, where his fold cut a word",
+     "山田さん:\n"
+     "> 設定ファイルの場所は古い版のままになっていたので、~\n"
+     "修正版を~\n"
+     "> 添~\n"
+     "> 付しますので、お手数ですがもう一度お試しください。\n"
+     "\n"
+     "承知しました。\n"},
+    {"a reply folded at 60 columns that left the rests of quoted lines bare: a rest that "
+     "ends in a 、 joins the quoted text after it, where the sender's fold at 70 preferred "
+     "the pause",
+     "山田さん:\n"
+     "> 先日お送りしたパッケージの件ですが、インストール手順を確か~\n"
+     "めると、~\n"
+     "> 設定ファイルの場所が古い版のままになっていましたので、修正~\n"
+     "をした版を添~\n"
+     "> 付します。\n"
+     "\n"
+     "ご指摘ありがとうございます。設定ファイルの場所を直した版を明~\n"
+     "日までにお送りしますので、お待ちいただけますでしょうか。よろ~\n"
+     "しくお願いします。\n"},
     {"a quotation refolded at 64 columns with one line cut in two: its short rest joins the "
      "sender's next line where a fold cut a katakana word between them, though one pair "
      "shows no width",
@@ -332,6 +371,30 @@ const Layout layouts[] = {
      "On Sat, 9 Feb 2019 18:35:00 +0900, Taro Yamada~\n"
      "<taro.yamada@example.co.jp> wrote:\n"
      "> 設定ファイルの場所が古い版のままになっているようです。\n"},
+    {"attributions a fold cut inside the address: the letters and the \">\" that start the "
+     "rest end the address, no initials before a quote mark, which they are after a line "
+     "of its own",
+     "ご確認のほど、よろしくお願いいたします。\n"
+     "\n"
+     "On Sat, 9 Feb 2019 18:35:00 +0900, Taro Yamada <taro.yamada@example.co.j~\n"
+     "p> wrote:\n"
+     "TY> 設定ファイルの場所が古い版のままになっているようです。\n"
+     "TY> 直した版をお送りください。\n"
+     "\n"
+     "2019年2月9日(土) 18:35 山田 太郎 <taro.yamada@exam~\n"
+     "ple.co.jp>:\n"
+     "> 設定ファイルの場所が古い版のままになっているようです。\n"},
+    {"an attribution a fold at 24 characters cut twice, its middle piece ASCII as its head; "
+     "a message ID's attribution with the name set in under it",
+     "ご確認のほど、よろしくお願いいたします。\n"
+     "\n"
+     "2019/02/09 (Sat) 18:35,~\n"
+     "Taro Yam~\n"
+     "ada <taro@example.jp> wrote:\n"
+     "> In <20190208091000.1234@example.co.jp>\n"
+     ">  \"Jiro Sato\" 2019/02/07 (Thu)~\n"
+     "> wrote:\n"
+     "> > 設定ファイルの場所が古い版のままになっているようです。\n"},
     {"an attribution a fold cut at a blank it left at the start of the rest, quoted or not; "
      "a message ID's attribution set in by hand under a quote mark",
      "ご確認のほど、よろしくお願いいたします。\n"
@@ -374,6 +437,15 @@ const Layout layouts[] = {
      "詳しくはこちら\n"
      "\n"
      "https://www.example.co.jp/docs/manual/ja/install.html\n"},
+    {"a quoted message's title between rules that a fold cut; a rule over a line that ends in one",
+     "ご確認のほど、よろしくお願いいたします。\n"
+     "\n"
+     "---- 山田 太郎 さんからのメッセージ (2019/02/09~\n"
+     "(Sat)) ----\n"
+     "> 設定ファイルの場所が古い版のままになっているようです。\n"
+     "\n"
+     "----------\n"
+     "設定の例 ----\n"},
     {"an attribution a fold cut inside \"wrote:\"; a key of one letter after a word",
      "ご確認のほど、よろしくお願いいたします。\n"
      "\n"
