@@ -37,13 +37,15 @@ bool ends_attribution(const uint16_t* codes, uint32_t n);
 // it ends in. 0 for other lines.
 constexpr uint16_t AFTER_ANY_LINE = 1;
 uint16_t attribution_rest_after(const uint16_t* codes, uint32_t n);
-// The end of the first piece a fold cannot split: an ASCII word, or one
-// character with the brackets before it and the kinsoku characters after it.
+// The end of the first piece a fold cannot split: an ASCII word (with the
+// bracket that opens it: "(bookworm)", "[mailto:...]"), or one character
+// with the brackets before it and the kinsoku characters after it.
 // Inline, where it was a call: the reading rules took 0.5 % fewer
 // instructions.
 inline uint32_t first_unit_end(const uint16_t* codes, uint32_t n) {
     if (n == 0) return 0;
-    if (is_ascii_graphic(codes[0]) && !cannot_end_line(codes[0])) {
+    if (is_ascii_graphic(codes[0]) &&
+        (!cannot_end_line(codes[0]) || (n > 1 && is_ascii_graphic(codes[1])))) {
         uint32_t j = 0;
         while (j < n && is_ascii_graphic(codes[j]))
             ++j;

@@ -142,6 +142,8 @@ TEST(LineShape, TheFirstUnitIsWhatAFoldCannotSplit) {
         {"\x81\x75\x93\xFA\x96\x7B\x81\x76", {4, 4, 4, 2}}, // 「日本」: a bracket before
         {"\x93\xFA\x81\x41\x96\x7B", {4, 4, 4, 2}},         // 日、本: a comma after
         {"abc def", {3, 3, 3, 3}},                          // an ASCII word
+        {"(bookworm) \x94\xC5", {10, 10, 10, 10}},          // (bookworm) 版: opened by a bracket
+        {"(\x93\xFA\x96\x7B", {3, 3, 3, 2}}, // (日本: the bracket and one character
         {"x", {1, 1, 1, 1}},
     };
     reading::LineShaper shaper;

@@ -749,6 +749,18 @@ const Layout layouts[] = {
      "Subject: RE: 設定ファイルの件\n"
      "\n"
      "鈴木さん\n"},
+    {"a message folded at 32 characters, a reply's header whose sender's address in brackets "
+     "did not fit after the name, moved whole to the next line and cut there",
+     "先日お送りした zemrak の件ですが、インストールの手順を見~\n"
+     "直したところ、設定ファイル zemrak.conf の場所が古い~\n"
+     "版のままでした。修正した版を添付しましたので、お手数ですがもう一~\n"
+     "度お試しください。\n"
+     "\n"
+     "-----Original Message-----\n"
+     "From: Taro Yamada~\n"
+     "[mailto:taro.yamada@example.co.j~\n"
+     "p]\n"
+     "Sent: Monday, June 3, 2024\n"},
     {"prose folded at 62 columns, a line that starts with an aside in brackets, a colon in "
      "it: no label, its break a fold",
      "先日お送りしたパッケージの件ですが、インストールの手順を見直し~\n"
