@@ -242,11 +242,23 @@ bool moved_value(const LineShape& a, const LineShape& b) {
     return value && indent(b) <= 1 && b.content[characters] == b.longest_ascii_run + indent(b);
 }
 
-// A header's address in brackets moved whole under the name it did not fit
-// after ("From: Taro Yamada", "[mailto:taro@example.jp]"): a mail program
-// writes a header on one line.
-bool moved_address(const LineShape& a, const LineShape& b) {
-    return a.label && !is_colon(a.last) && b.bracketed && moved_value(a, b);
+bool weak(const FoldWidth& width) {
+    return width.support < 2;
+}
+
+// A header's address moved whole under the name it did not fit after, or
+// cut there too: a mail program writes a header on one line. In square
+// brackets ("From: Taro Yamada", "[mailto:taro@example.jp]") it is one;
+// in angle brackets ("From: 山田 太郎", "<taro@example.jp>") where the two
+// would not have fitted at the text's width read in characters too: a
+// forwarder's program that counts characters folds the header it writes
+// over a text whose lines of Japanese read the same in columns.
+bool moved_address(const LineShape& a, const LineShape& b, const FoldWidth& width) {
+    if (!a.label || is_colon(a.last) || !moved_value(a, b)) return false;
+    if (b.bracketed) return true;
+    if (weak(width)) return false;
+    const uint32_t in_characters = width.unit == characters ? width.width : width.width / 2;
+    return a.content[characters] + 1 + b.content[characters] > in_characters;
 }
 
 // Kanji or katakana: the words Japanese sets apart with a space in names
@@ -361,10 +373,6 @@ bool lone_fold(const LineShape& a, const LineShape& b, const Evidence& evidence)
 bool same_width(const FoldWidth& a, const FoldWidth& b) {
     return a.support == b.support && a.unit == b.unit && a.width == b.width &&
            a.whole_line == b.whole_line;
-}
-
-bool weak(const FoldWidth& width) {
-    return width.support < 2;
 }
 
 // Line b joined to s, the line made of a line and the lines joined to it so
@@ -786,7 +794,8 @@ bool BreakJudge::overflows_a_width(const LineShape& a, const LineShape& b, size_
 
 BreakReason BreakJudge::judge_break(const LineShape& a, const LineShape& b, size_t i) const {
     if (lone_bracket(a, b)) return BreakReason::lone_bracket;
-    if (cut_attribution(a, b) || cut_row(a, b) || moved_address(a, b)) return BreakReason::folded;
+    if (cut_attribution(a, b) || cut_row(a, b) || moved_address(a, b, width_of_key_[key_index_[i]]))
+        return BreakReason::folded;
     const BreakReason layout = layout_break(a, b);
     const bool laid_out = layout != BreakReason::folded;
     if (laid_out && !continues_layout(a, b)) return layout;

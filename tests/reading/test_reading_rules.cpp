@@ -749,6 +749,22 @@ const Layout layouts[] = {
      "Subject: RE: 設定ファイルの件\n"
      "\n"
      "鈴木さん\n"},
+    {"a forwarded message's header whose sender's address in angle brackets did not fit after "
+     "the name at the forwarder's 30 characters, moved whole to the next line, over a text "
+     "folded at 60 columns",
+     "先日お送りしたパッケージの件ですが、インストールの手順を見直~\n"
+     "したところ、設定ファイルの場所が古い版のままになっていました~\n"
+     "。修正した版を添付しますので、お手数ですがもう一度お試しくださ~\n"
+     "い。\n"
+     "\n"
+     "---------- Forwarded message ---------\n"
+     "From: 山田 太郎~\n"
+     "<taro.yamada@example.co.jp>\n"
+     "Date: 2024年6月3日(月) 10:15\n"
+     "Subject: 設定ファイルの件\n"
+     "To: <hanako@example.jp>\n"
+     "\n"
+     "鈴木さん\n"},
     {"a message folded at 32 characters, a reply's header whose sender's address in brackets "
      "did not fit after the name, moved whole to the next line and cut there",
      "先日お送りした zemrak の件ですが、インストールの手順を見~\n"
