@@ -794,7 +794,8 @@ bool BreakJudge::overflows_a_width(const LineShape& a, const LineShape& b, size_
 
 BreakReason BreakJudge::judge_break(const LineShape& a, const LineShape& b, size_t i) const {
     if (lone_bracket(a, b)) return BreakReason::lone_bracket;
-    if (cut_attribution(a, b) || cut_row(a, b) || moved_address(a, b, width_of_key_[key_index_[i]]))
+    if (cut_attribution(a, b) || cut_row(a, b) || b.address_rest ||
+        moved_address(a, b, width_of_key_[key_index_[i]]))
         return BreakReason::folded;
     const BreakReason layout = layout_break(a, b);
     const bool laid_out = layout != BreakReason::folded;

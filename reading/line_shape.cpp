@@ -196,6 +196,7 @@ void LineShaper::find_quote(LineShape& s) {
             ++spaces;
         }
         uint32_t mark = 0;
+        if (after_open_address_ && s.quote_depth == 0) break;
         if (j < n &&
             (is_quote_mark(c[j]) || (is_bar(c[j]) && !after_row_ && !has_bar(c, j + 1, n)))) {
             mark = mark_id(c[j]);
@@ -215,6 +216,25 @@ void LineShaper::find_quote(LineShape& s) {
         i = j;
     }
     s.content_offset = i; // in characters until measure_line turns it into bytes
+}
+
+// Whether the line's last ASCII word opens an address in angle brackets it
+// does not close ("From: 山田 太郎 <taro@example.j"): a fold cut it. Only
+// the last word is looked at, from its end.
+bool LineShaper::ends_in_open_address(uint32_t end) const {
+    for (uint32_t k = end; k > 0 && is_ascii_graphic(codes_[k - 1]); --k) {
+        if (codes_[k - 1] == '>') return false;
+        if (codes_[k - 1] == '<') return k < end;
+    }
+    return false;
+}
+
+// Whether the line's first ASCII word closes an address in angle brackets
+// ("example.jp>", "p>:").
+bool LineShaper::closes_address(uint32_t body, uint32_t end) const {
+    for (uint32_t k = body; k < end && is_ascii_graphic(codes_[k]); ++k)
+        if (codes_[k] == '>') return true;
+    return false;
 }
 
 bool LineShaper::is_ruled(uint32_t from, uint32_t end) {
@@ -415,7 +435,7 @@ void LineShaper::measure_line(LineShape& s, uint32_t content, uint32_t body, uin
 void LineShaper::shape(const char* line, uint32_t length, LineShape& s) {
     if (!decode(line, length)) {
         s.broken = true;
-        after_clause_ = after_rule_ = after_row_ = false;
+        after_clause_ = after_rule_ = after_row_ = after_open_address_ = false;
         return;
     }
     const uint32_t n = chars_;
@@ -429,7 +449,7 @@ void LineShaper::shape(const char* line, uint32_t length, LineShape& s) {
         s.blank = true;
         s.content_offset = s.body_offset = bytes_of(0, content);
         s.content[bytes] = length - s.content_offset; // the blanks: a fold may leave one
-        after_clause_ = after_rule_ = after_row_ = false;
+        after_clause_ = after_rule_ = after_row_ = after_open_address_ = false;
         return;
     }
     uint32_t end = n;
@@ -448,6 +468,8 @@ void LineShaper::shape(const char* line, uint32_t length, LineShape& s) {
     after_clause_ = ends_pause(s.last);
     after_rule_ = s.ruled;
     after_row_ = s.quote_depth == 0 && sums_.bars > 0;
+    s.address_rest = after_open_address_ && closes_address(body, end);
+    after_open_address_ = s.quote_depth == 0 && ends_in_open_address(end);
     s.signature_separator = (length == 3 && line[0] == '-' && line[1] == '-' && line[2] == ' ') ||
                             (length == 2 && line[0] == '-' && line[1] == '-');
 }

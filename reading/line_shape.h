@@ -74,6 +74,10 @@ struct LineShape {
     // "<taro@example.jp>:", "e:"): what the line before must end in, or
     // AFTER_ANY_LINE; else 0.
     uint16_t attribution_rest = 0;
+    // The rest of an address in angle brackets the line before opened
+    // without closing it ("From: 山田 太郎 <taro@example.j", "p>"): a fold cut
+    // it.
+    bool address_rest = false;
 };
 
 // Makes shapes; keeps its scratch space from line to line. Lines are shaped
@@ -98,6 +102,8 @@ class LineShaper {
     uint32_t bytes_of(uint32_t from, uint32_t to) const;   // of the characters [from, to)
     Lengths lengths_of(uint32_t from, uint32_t end) const; // as measure, of this line's codes
     bool is_ruled(uint32_t from, uint32_t end);
+    bool ends_in_open_address(uint32_t end) const;
+    bool closes_address(uint32_t body, uint32_t end) const;
     void find_rule_marks(uint32_t from, uint32_t end, LineShape& s) const;
     bool top_two_are_symbols(uint32_t from, uint32_t end);
 
@@ -127,6 +133,10 @@ class LineShaper {
     // The line before, without quote marks, had column rules: a bar that
     // starts this line is the rest of a row a fold cut, no quote mark.
     bool after_row_ = false;
+    // The line before, without quote marks, ends inside an address in angle
+    // brackets: "p>" or "et> wrote:" that starts this line is its rest, no
+    // quote mark of initials.
+    bool after_open_address_ = false;
 };
 
 // The lengths of codes [from, end) starting at column start_column.

@@ -4,6 +4,7 @@
 #include "fold_width.h"
 #include "line_shape.h"
 
+#include <cstring>
 #include <gtest/gtest.h>
 #include <string>
 
@@ -152,6 +153,32 @@ TEST(LineShape, TheFirstUnitIsWhatAFoldCannotSplit) {
         reading::LineShape s;
         shaper.shape(line.data(), static_cast<uint32_t>(line.size()), s);
         EXPECT_EQ(s.first_unit, first_unit);
+    }
+}
+
+TEST(LineShape, TheRestOfAnAddressAFoldCutIsNoQuoteMark) {
+    struct RestCase {
+        const char* before; // ASCII, as CP932
+        const char* line;
+        uint8_t quote_depth;
+        bool address_rest;
+    };
+    const RestCase cases[] = {
+        {"From: Taro <taro@example.j", "p>", 0, true},
+        {"On Monday, Taro <taro@example.j", "p> wrote:", 0, true},
+        {"From: Taro <taro@example.com", ">", 0, true},
+        {"From: Taro <taro@example.jp>", "YT> quoted", 1, false}, // the address closed
+        {"> From: Taro <taro@example.j", "p> quoted", 1, false},  // quoted: a reply's marks
+        {"See <the notes> below", "YT> quoted", 1, false},
+    };
+    for (const RestCase& c : cases) {
+        SCOPED_TRACE(c.line);
+        reading::LineShaper shaper;
+        reading::LineShape before, s;
+        shaper.shape(c.before, static_cast<uint32_t>(std::strlen(c.before)), before);
+        shaper.shape(c.line, static_cast<uint32_t>(std::strlen(c.line)), s);
+        EXPECT_EQ(s.quote_depth, c.quote_depth);
+        EXPECT_EQ(s.address_rest, c.address_rest);
     }
 }
 

@@ -765,6 +765,20 @@ const Layout layouts[] = {
      "To: <hanako@example.jp>\n"
      "\n"
      "鈴木さん\n"},
+    {"a forwarded message's header and an attribution whose addresses in angle brackets a fold "
+     "cut, the rest of each starting with the letters before \">\", as a quote mark of "
+     "initials does",
+     "転送します。\n"
+     "\n"
+     "---------- Forwarded message ---------\n"
+     "From: 山田 太郎 <taro.yamada@example.co.j~\n"
+     "p>\n"
+     "Date: 2024年6月3日(月) 10:15\n"
+     "Subject: 設定ファイルの件\n"
+     "\n"
+     "On Mon, 3 Jun 2024 10:15:00 +0900, Taro Yamada <taro.yamada@example.co.j~\n"
+     "p> wrote:\n"
+     "> 設定ファイルはどこに置けばよいのでしょうか。\n"},
     {"a message folded at 32 characters, a reply's header whose sender's address in brackets "
      "did not fit after the name, moved whole to the next line and cut there",
      "先日お送りした zemrak の件ですが、インストールの手順を見~\n"
