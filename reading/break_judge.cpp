@@ -339,6 +339,19 @@ bool leaves_blank_before_long_word(const std::vector<LineShape>& lines, size_t i
            b.content[characters] == word;
 }
 
+// The same fold of a URL that a writer set in by a full-width blank or two
+// ("　https://..."): the blanks stay alone on a line, the writer's line
+// end before them, and the break after them is the fold's.
+constexpr uint32_t SET_IN_BLANK_BYTES = 2;
+
+bool leaves_indent_before_long_word(const std::vector<LineShape>& lines, size_t i) {
+    const LineShape &blank = lines[i], &b = lines[i + 1];
+    if (!is_text(b) || b.controls || !same_quotation(blank, b)) return false;
+    return blank.content[bytes] == SET_IN_BLANK_BYTES && is_ascii_graphic(b.first) && !b.ruled &&
+           b.first_unit[characters] >= URL_LIKE_RUN &&
+           b.content[characters] == b.first_unit[characters];
+}
+
 // A line that ends a sentence, or an address or a message ID in angle
 // brackets ("In <20240307.1234@example.jp>"): what is set in further under
 // it is a block of its own, as a fold starts no line with blanks.
@@ -1319,6 +1332,8 @@ void BreakJudge::join_refolded_rests(const std::vector<LineShape>& lines,
         if (lines[i].blank) {
             if (leaves_blank_before_long_word(lines, i))
                 reasons[i - 1] = reasons[i] = BreakReason::folded;
+            else if (leaves_indent_before_long_word(lines, i))
+                reasons[i] = BreakReason::folded;
             continue;
         }
         if (is_rest_cut_off(lines, reasons, i))

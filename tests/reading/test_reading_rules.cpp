@@ -374,6 +374,13 @@ const Layout layouts[] = {
      "詳しくはこちら\n"
      "\n"
      "https://www.example.co.jp/docs/manual/ja/install.html\n"},
+    {"a URL set in by a full-width blank, too long for the rest of the line, moved whole to "
+     "the next: the blank left alone joins the URL, the line before it stays",
+     "お申し込みはこちら↓\n"
+     "　~\n"
+     "https://www.example.co.jp/event/entry?id=1234\n"
+     "\n"
+     "ご参加をお待ちしております。\n"},
     {"an attribution a fold cut inside \"wrote:\"; a key of one letter after a word",
      "ご確認のほど、よろしくお願いいたします。\n"
      "\n"
