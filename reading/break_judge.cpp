@@ -311,6 +311,12 @@ bool cut_key(const LineShape& a, const LineShape& b) {
     return is_japanese_letter(b.first) && inside_word(a, b);
 }
 
+// A time that starts a line under a header's line ("Sent: Monday, June 3,
+// 2024", "10:15 AM"): the rest of its value, no key; a key is a word.
+bool moved_time(const LineShape& a, const LineShape& b) {
+    return a.label && b.first >= '0' && b.first <= '9' && is_ascii_alnum(a.last);
+}
+
 // "...", "……": a writer's mark for text left out of a quotation, never the
 // rest of a fold after a line that ends in a mark, not in a word's letter
 // (a sentence's end, a bracket, a quote): a word trailing off ("待って
@@ -365,7 +371,7 @@ BreakReason layout_break(const LineShape& a, const LineShape& b) {
     if (a.signature_separator || b.signature_separator) return BreakReason::signature_separator;
     if (a.table_row || b.table_row) return BreakReason::table_row;
     if (a.bracketed || b.bracketed) return BreakReason::bracketed;
-    if (b.label && !cut_key(a, b)) return BreakReason::label;
+    if (b.label && !cut_key(a, b) && !moved_time(a, b)) return BreakReason::label;
     if (indented_attribution(a, b)) return BreakReason::attribution;
     if (ends_block_line(a) && indent(b) > indent(a)) return BreakReason::set_in;
     if (set_in_with_tab(b)) return BreakReason::set_in;

@@ -798,6 +798,18 @@ const Layout layouts[] = {
      "[mailto:taro.yamada@example.co.j~\n"
      "p]\n"
      "Sent: Monday, June 3, 2024\n"},
+    {"a message folded at 32 characters, a reply's header whose time did not fit after the "
+     "date: no key, its break a fold",
+     "先日お送りした zemrak の件ですが、インストールの手順を見~\n"
+     "直したところ、設定ファイル zemrak.conf の場所が古い~\n"
+     "版のままでした。修正した版を添付しましたので、お手数ですがもう一~\n"
+     "度お試しください。\n"
+     "\n"
+     "-----Original Message-----\n"
+     "From: Taro Yamada\n"
+     "Sent: Wednesday, June 12, 2024~\n"
+     "10:15 AM\n"
+     "To: Hanako Suzuki\n"},
     {"prose folded at 62 columns, a line that starts with an aside in brackets, a colon in "
      "it: no label, its break a fold",
      "先日お送りしたパッケージの件ですが、インストールの手順を見直し~\n"
