@@ -237,28 +237,18 @@ bool cut_attribution(const LineShape& a, const LineShape& b) {
 // address did not ("From: 山田 太郎", "<taro@example.jp>"): the value is one
 // ASCII word on the next line, flush left or after the blank a fold left
 // there, and a fold moved it whole.
+bool one_word_moved(const LineShape& b) {
+    return indent(b) <= 1 && b.content[characters] == b.longest_ascii_run + indent(b);
+}
+
+// The same after a key or before an address.
 bool moved_value(const LineShape& a, const LineShape& b) {
     const bool value = is_colon(a.last) || b.first == '<' || b.first == '[';
-    return value && indent(b) <= 1 && b.content[characters] == b.longest_ascii_run + indent(b);
+    return value && one_word_moved(b);
 }
 
 bool weak(const FoldWidth& width) {
     return width.support < 2;
-}
-
-// A header's address moved whole under the name it did not fit after, or
-// cut there too: a mail program writes a header on one line. In square
-// brackets ("From: Taro Yamada", "[mailto:taro@example.jp]") it is one;
-// in angle brackets ("From: 山田 太郎", "<taro@example.jp>") where the two
-// would not have fitted at the text's width read in characters too: a
-// forwarder's program that counts characters folds the header it writes
-// over a text whose lines of Japanese read the same in columns.
-bool moved_address(const LineShape& a, const LineShape& b, const FoldWidth& width) {
-    if (!a.label || is_colon(a.last) || !moved_value(a, b)) return false;
-    if (b.bracketed) return true;
-    if (weak(width)) return false;
-    const uint32_t in_characters = width.unit == characters ? width.width : width.width / 2;
-    return a.content[characters] + 1 + b.content[characters] > in_characters;
 }
 
 // Kanji or katakana: the words Japanese sets apart with a space in names
@@ -282,6 +272,26 @@ inline bool is_hiragana(uint16_t c) {
 // Kana or kanji, told so too.
 inline bool is_japanese_letter(uint16_t c) {
     return is_kanji_or_katakana(c) || is_hiragana(c);
+}
+
+// A header's address moved whole under the name it did not fit after, or
+// cut there too: a mail program writes a header on one line. In square
+// brackets ("From: Taro Yamada", "[mailto:taro@example.jp]") it is one;
+// in angle brackets ("From: 山田 太郎", "<taro@example.jp>") where the two
+// would not have fitted at the text's width read in characters too: a
+// forwarder's program that counts characters folds the header it writes
+// over a text whose lines of Japanese read the same in columns. So is a
+// label's last word in round brackets ("OS: Debian GNU/Linux 12",
+// "(bookworm)"), not after a word of Japanese: a log line's sentence ends
+// before a writer's "(snip)".
+bool moved_address(const LineShape& a, const LineShape& b, const FoldWidth& width) {
+    if (!a.label || is_colon(a.last)) return false;
+    if (b.first == '(' && b.bracketed && !is_japanese_letter(a.last)) return one_word_moved(b);
+    if (!moved_value(a, b)) return false;
+    if (b.bracketed) return true;
+    if (weak(width)) return false;
+    const uint32_t in_characters = width.unit == characters ? width.width : width.width / 2;
+    return a.content[characters] + 1 + b.content[characters] > in_characters;
 }
 
 // A fold inside a word that leaves no kanji and no ASCII word at the start

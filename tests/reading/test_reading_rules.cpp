@@ -810,6 +810,16 @@ const Layout layouts[] = {
      "Sent: Wednesday, June 12, 2024~\n"
      "10:15 AM\n"
      "To: Hanako Suzuki\n"},
+    {"a label whose value's last word in brackets did not fit after it, moved whole to the "
+     "next line; a writer's mark in brackets after a sentence stays; a text too short to show "
+     "a width",
+     "■環境\n"
+     "・OS　　　　　：Debian GNU/Linux 12~\n"
+     "(bookworm)\n"
+     "・パッケージ　：zemrak 2.1-1\n"
+     "\n"
+     "エラー: 設定ファイルが見つかりません\n"
+     "(snip)\n"},
     {"prose folded at 62 columns, a line that starts with an aside in brackets, a colon in "
      "it: no label, its break a fold",
      "先日お送りしたパッケージの件ですが、インストールの手順を見直し~\n"
