@@ -155,11 +155,12 @@ bool LineShaper::decode(const char* line, uint32_t length) {
     const auto count = static_cast<uint32_t>(code - codes);
     const auto ambiguous = static_cast<uint32_t>(marks % BAR_OR_COLON_MARK);
     uint32_t bars = 0;
-    bool wide_colon = false;
+    bool wide_colon = false, angle = false;
     if ((seen & BAR) || marks >= BAR_OR_COLON_MARK)
         for (uint32_t k = 0; k < count; ++k) {
             bars += is_bar(codes[k]);
             wide_colon |= codes[k] == 0x8146; // ：
+            angle |= codes[k] == '<';
         }
     chars_ = count;
     sums_ = {{length, length - ambiguous, length, count},
@@ -167,7 +168,8 @@ bool LineShaper::decode(const char* line, uint32_t length) {
              longest_run,
              (seen & TAB_BYTE) != 0,
              (seen & CONTROL) != 0,
-             wide_colon || (seen & COLON) != 0};
+             wide_colon || (seen & COLON) != 0,
+             angle};
     return true;
 }
 
@@ -188,6 +190,7 @@ void LineShaper::find_quote(LineShape& s) {
     // No double-byte character but ＞ and ｜ opens a quote prefix: most lines
     // told so at once, the reading rules took 0.3 % fewer instructions.
     if (n > 0 && is_double(c[0]) && !is_quote_mark(c[0]) && !is_bar(c[0])) return;
+    if (after_open_address_) return;
     uint32_t i = 0;
     for (;;) {
         uint32_t j = i, spaces = 0;
@@ -196,7 +199,6 @@ void LineShaper::find_quote(LineShape& s) {
             ++spaces;
         }
         uint32_t mark = 0;
-        if (after_open_address_ && s.quote_depth == 0) break;
         if (j < n &&
             (is_quote_mark(c[j]) || (is_bar(c[j]) && !after_row_ && !has_bar(c, j + 1, n)))) {
             mark = mark_id(c[j]);
@@ -221,7 +223,7 @@ void LineShaper::find_quote(LineShape& s) {
 // Whether the line's last ASCII word opens an address in angle brackets it
 // does not close ("From: 山田 太郎 <taro@example.j"): a fold cut it. Only
 // the last word is looked at, from its end.
-bool LineShaper::ends_in_open_address(uint32_t end) const {
+[[gnu::noinline]] bool LineShaper::ends_in_open_address(uint32_t end) const {
     for (uint32_t k = end; k > 0 && is_ascii_graphic(codes_[k - 1]); --k) {
         if (codes_[k - 1] == '>') return false;
         if (codes_[k - 1] == '<') return k < end;
@@ -231,7 +233,7 @@ bool LineShaper::ends_in_open_address(uint32_t end) const {
 
 // Whether the line's first ASCII word closes an address in angle brackets
 // ("example.jp>", "p>:").
-bool LineShaper::closes_address(uint32_t body, uint32_t end) const {
+[[gnu::noinline]] bool LineShaper::closes_address(uint32_t body, uint32_t end) const {
     for (uint32_t k = body; k < end && is_ascii_graphic(codes_[k]); ++k)
         if (codes_[k] == '>') return true;
     return false;
@@ -468,8 +470,10 @@ void LineShaper::shape(const char* line, uint32_t length, LineShape& s) {
     after_clause_ = ends_pause(s.last);
     after_rule_ = s.ruled;
     after_row_ = s.quote_depth == 0 && sums_.bars > 0;
-    s.address_rest = after_open_address_ && closes_address(body, end);
-    after_open_address_ = s.quote_depth == 0 && ends_in_open_address(end);
+    if (after_open_address_) s.address_rest = closes_address(body, end);
+    // Asked only of a line with a "<": asked of every line that ends in ASCII,
+    // the reading rules took 0.9 % more instructions.
+    after_open_address_ = s.quote_depth == 0 && sums_.angle && ends_in_open_address(end);
     s.signature_separator = (length == 3 && line[0] == '-' && line[1] == '-' && line[2] == ' ') ||
                             (length == 2 && line[0] == '-' && line[1] == '-');
 }

@@ -127,6 +127,7 @@ class LineShaper {
         Lengths lengths;
         uint32_t bars, longest_ascii_run;
         bool tabs, controls, colons; // colons: ":" or "："
+        bool angle;                  // a "<"
     } sums_{};
     std::vector<std::pair<uint16_t, uint32_t>> counts_; // is_ruled's scratch
     bool after_clause_ = false, after_rule_ = false;    // what the line before ended or was
