@@ -233,6 +233,20 @@ bool cut_attribution(const LineShape& a, const LineShape& b) {
     return b.attribution_rest && rest && !indented_attribution(a, b) && !ends_sentence(a.last);
 }
 
+// A title that starts with a run of a rule symbol, too long for the line,
+// its closing run cut or moved whole by a fold ("---------- Forwarded
+// message -------", "---"): the next line holds only that symbol and is
+// short beside it (a box's rule under its title is as long as the title),
+// the title as long as the narrowest fold (a block's "}" under "}" is no
+// title).
+[[gnu::noinline]] bool cut_title_rule(const LineShape& a, const LineShape& b) {
+    const bool only_symbol =
+        b.last == a.first && (b.ruled || b.content[characters] == b.longest_ascii_run);
+    return !a.ruled && is_rule_symbol(a.first) && only_symbol &&
+           a.content[characters] >= NARROWEST_FOLD[characters] &&
+           b.content[columns] * TWO_RESTS_PARTS < a.content[columns];
+}
+
 // A key whose value did not fit after it ("E-mail:", "URL："), or a name whose
 // address did not ("From: 山田 太郎", "<taro@example.jp>"): the value is one
 // ASCII word on the next line, flush left or after the blank a fold left
@@ -824,6 +838,7 @@ bool BreakJudge::overflows_a_width(const LineShape& a, const LineShape& b, size_
 BreakReason BreakJudge::judge_break(const LineShape& a, const LineShape& b, size_t i) const {
     if (lone_bracket(a, b)) return BreakReason::lone_bracket;
     if (cut_attribution(a, b) || cut_row(a, b) || b.address_rest ||
+        (b.first == a.first && cut_title_rule(a, b)) ||
         moved_address(a, b, width_of_key_[key_index_[i]]))
         return BreakReason::folded;
     const BreakReason layout = layout_break(a, b);

@@ -786,6 +786,18 @@ const Layout layouts[] = {
      "On Mon, 3 Jun 2024 10:15:00 +0900, Taro Yamada <taro.yamada@example.co.j~\n"
      "p> wrote:\n"
      "> 設定ファイルはどこに置けばよいのでしょうか。\n"},
+    {"a forwarded message's opening line too long for the forwarder's 36 characters, the end "
+     "of its closing run cut off; a box's rule under its title stays",
+     "転送します。\n"
+     "\n"
+     "---------- Forwarded message -------~\n"
+     "---\n"
+     "From: 山田 太郎 <taro@example.jp>\n"
+     "Date: 2024年6月3日(月) 10:15\n"
+     "\n"
+     "------------------------------------------------------------\n"
+     "---------- 第3回 定例会議のお知らせ（6月12日） ----------\n"
+     "------------------------------------------------------------\n"},
     {"a message folded at 32 characters, a reply's header whose sender's address in brackets "
      "did not fit after the name, moved whole to the next line and cut there",
      "先日お送りした zemrak の件ですが、インストールの手順を見~\n"
