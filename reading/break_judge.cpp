@@ -248,20 +248,36 @@ bool cut_attribution_twice(const LineShape& head, const LineShape& middle, const
            indent(middle) <= FOLD_LEFT_BLANKS;
 }
 
+// A title that starts with a run of a rule symbol, too long for the line,
+// its closing run cut or moved whole by a fold ("---------- Forwarded
+// message -------", "---"): the next line holds only that symbol and is
+// short beside it (a box's rule under its title is as long as the title),
+// the title as long as the narrowest fold (a block's "}" under "}" is no
+// title).
+[[gnu::noinline]] bool cut_title_rule(const LineShape& a, const LineShape& b) {
+    const bool only_symbol =
+        b.last == a.first && (b.ruled || b.content[characters] == b.longest_ascii_run);
+    return !a.ruled && is_rule_symbol(a.first) && only_symbol &&
+           a.content[characters] >= NARROWEST_FOLD[characters] &&
+           b.content[columns] * TWO_RESTS_PARTS < a.content[columns];
+}
+
 // A key whose value did not fit after it ("E-mail:", "URL："), or a name whose
 // address did not ("From: 山田 太郎", "<taro@example.jp>"): the value is one
 // ASCII word on the next line, flush left or after the blank a fold left
 // there, and a fold moved it whole.
-bool moved_value(const LineShape& a, const LineShape& b) {
-    const bool value = is_colon(a.last) || b.first == '<' || b.first == '[';
-    return value && indent(b) <= 1 && b.content[characters] == b.longest_ascii_run + indent(b);
+bool one_word_moved(const LineShape& b) {
+    return indent(b) <= 1 && b.content[characters] == b.longest_ascii_run + indent(b);
 }
 
-// A header's address in brackets moved whole under the name it did not fit
-// after ("From: Taro Yamada", "[mailto:taro@example.jp]"): a mail program
-// writes a header on one line.
-bool moved_address(const LineShape& a, const LineShape& b) {
-    return a.label && !is_colon(a.last) && b.bracketed && moved_value(a, b);
+// The same after a key or before an address.
+bool moved_value(const LineShape& a, const LineShape& b) {
+    const bool value = is_colon(a.last) || b.first == '<' || b.first == '[';
+    return value && one_word_moved(b);
+}
+
+bool weak(const FoldWidth& width) {
+    return width.support < 2;
 }
 
 // Kanji or katakana: the words Japanese sets apart with a space in names
@@ -285,6 +301,26 @@ inline bool is_hiragana(uint16_t c) {
 // Kana or kanji, told so too.
 inline bool is_japanese_letter(uint16_t c) {
     return is_kanji_or_katakana(c) || is_hiragana(c);
+}
+
+// A header's address moved whole under the name it did not fit after, or
+// cut there too: a mail program writes a header on one line. In square
+// brackets ("From: Taro Yamada", "[mailto:taro@example.jp]") it is one;
+// in angle brackets ("From: 山田 太郎", "<taro@example.jp>") where the two
+// would not have fitted at the text's width read in characters too: a
+// forwarder's program that counts characters folds the header it writes
+// over a text whose lines of Japanese read the same in columns. So is a
+// label's last word in round brackets ("OS: Debian GNU/Linux 12",
+// "(bookworm)"), not after a word of Japanese: a log line's sentence ends
+// before a writer's "(snip)".
+bool moved_address(const LineShape& a, const LineShape& b, const FoldWidth& width) {
+    if (!a.label || is_colon(a.last)) return false;
+    if (b.first == '(' && b.bracketed && !is_japanese_letter(a.last)) return one_word_moved(b);
+    if (!moved_value(a, b)) return false;
+    if (b.bracketed) return true;
+    if (weak(width)) return false;
+    const uint32_t in_characters = width.unit == characters ? width.width : width.width / 2;
+    return a.content[characters] + 1 + b.content[characters] > in_characters;
 }
 
 // A fold inside a word that leaves no kanji and no ASCII word at the start
@@ -312,6 +348,12 @@ bool plain_rest_goes_on(const LineShape& rest, const LineShape& next) {
 // word that a fold cut ("…プ", "ロパティが使用されます: …"): no key.
 bool cut_key(const LineShape& a, const LineShape& b) {
     return is_japanese_letter(b.first) && inside_word(a, b);
+}
+
+// A time that starts a line under a header's line ("Sent: Monday, June 3,
+// 2024", "10:15 AM"): the rest of its value, no key; a key is a word.
+bool moved_time(const LineShape& a, const LineShape& b) {
+    return a.label && b.first >= '0' && b.first <= '9' && is_ascii_alnum(a.last);
 }
 
 // "...", "……": a writer's mark for text left out of a quotation, never the
@@ -342,6 +384,19 @@ bool leaves_blank_before_long_word(const std::vector<LineShape>& lines, size_t i
            b.content[characters] == word;
 }
 
+// The same fold of a URL that a writer set in by a full-width blank or two
+// ("　https://..."): the blanks stay alone on a line, the writer's line
+// end before them, and the break after them is the fold's.
+constexpr uint32_t SET_IN_BLANK_BYTES = 2;
+
+bool leaves_indent_before_long_word(const std::vector<LineShape>& lines, size_t i) {
+    const LineShape &blank = lines[i], &b = lines[i + 1];
+    if (!is_text(b) || b.controls || !same_quotation(blank, b)) return false;
+    return blank.content[bytes] == SET_IN_BLANK_BYTES && is_ascii_graphic(b.first) && !b.ruled &&
+           b.first_unit[characters] >= URL_LIKE_RUN &&
+           b.content[characters] == b.first_unit[characters];
+}
+
 // A line that ends a sentence, or an address or a message ID in angle
 // brackets ("In <20240307.1234@example.jp>"): what is set in further under
 // it is a block of its own, as a fold starts no line with blanks.
@@ -355,7 +410,7 @@ BreakReason layout_break(const LineShape& a, const LineShape& b) {
     if (a.signature_separator || b.signature_separator) return BreakReason::signature_separator;
     if (a.table_row || b.table_row) return BreakReason::table_row;
     if (a.bracketed || b.bracketed) return BreakReason::bracketed;
-    if (b.label && !cut_key(a, b)) return BreakReason::label;
+    if (b.label && !cut_key(a, b) && !moved_time(a, b)) return BreakReason::label;
     if (indented_attribution(a, b)) return BreakReason::attribution;
     if (ends_block_line(a) && indent(b) > indent(a)) return BreakReason::set_in;
     if (set_in_with_tab(b)) return BreakReason::set_in;
@@ -376,10 +431,6 @@ bool lone_fold(const LineShape& a, const LineShape& b, const Evidence& evidence)
 bool same_width(const FoldWidth& a, const FoldWidth& b) {
     return a.support == b.support && a.unit == b.unit && a.width == b.width &&
            a.whole_line == b.whole_line;
-}
-
-bool weak(const FoldWidth& width) {
-    return width.support < 2;
 }
 
 // Line b joined to s, the line made of a line and the lines joined to it so
@@ -803,7 +854,10 @@ bool BreakJudge::overflows_a_width(const LineShape& a, const LineShape& b, size_
 
 BreakReason BreakJudge::judge_break(const LineShape& a, const LineShape& b, size_t i) const {
     if (lone_bracket(a, b)) return BreakReason::lone_bracket;
-    if (cut_attribution(a, b) || cut_row(a, b) || moved_address(a, b)) return BreakReason::folded;
+    if (cut_attribution(a, b) || cut_row(a, b) || b.address_rest ||
+        (b.first == a.first && cut_title_rule(a, b)) ||
+        moved_address(a, b, width_of_key_[key_index_[i]]))
+        return BreakReason::folded;
     const BreakReason layout = layout_break(a, b);
     const bool laid_out = layout != BreakReason::folded;
     if (laid_out && !continues_layout(a, b)) return layout;
@@ -1351,6 +1405,8 @@ void BreakJudge::join_refolded_rests(const std::vector<LineShape>& lines,
         if (lines[i].blank) {
             if (leaves_blank_before_long_word(lines, i))
                 reasons[i - 1] = reasons[i] = BreakReason::folded;
+            else if (leaves_indent_before_long_word(lines, i))
+                reasons[i] = BreakReason::folded;
             continue;
         }
         if (is_rest_cut_off(lines, reasons, i))

@@ -30,7 +30,7 @@ enum : uint8_t {
     SINGLE = 4,   // a character on its own: ASCII but NUL, half-width katakana
     GRAPHIC = 8,  // printable ASCII
     CONTROL = 16, // C0 controls but the tab, and DEL
-    BAR = 32,     // |
+    BAR = 32,     // | or <: the line's bars and angle brackets are counted again
     TAB_BYTE = 64,
     COLON = 128,
 };
@@ -47,7 +47,7 @@ constexpr Table make_table() {
         if ((b > 0 && b < 0x80) || is_halfwidth_katakana(u)) k |= SINGLE;
         if (b > ' ' && b < 0x7F) k |= GRAPHIC;
         if ((b < ' ' && b != 0x09) || b == 0x7F) k |= CONTROL;
-        if (b == '|') k |= BAR;
+        if (b == '|' || b == '<') k |= BAR;
         if (b == 0x09) k |= TAB_BYTE;
         if (b == ':') k |= COLON;
         t.of[b] = k;

@@ -41,9 +41,11 @@ bool ends_attribution(const uint16_t* codes, uint32_t n);
 // it ends in. 0 for other lines.
 constexpr uint16_t AFTER_ANY_LINE = 1;
 uint16_t attribution_rest_after(const uint16_t* codes, uint32_t n);
-// Whether a fold's first piece that starts with c is an ASCII word.
-inline bool opens_ascii_word(uint16_t c) {
-    return is_ascii_graphic(c) && !cannot_end_line(c);
+// Whether a fold's first piece, codes [0, n), is an ASCII word, with the
+// bracket that opens it: "(bookworm)", "[mailto:...]".
+inline bool opens_ascii_word(const uint16_t* codes, uint32_t n) {
+    return is_ascii_graphic(codes[0]) &&
+           (!cannot_end_line(codes[0]) || (n > 1 && is_ascii_graphic(codes[1])));
 }
 // The end of the first piece a fold cannot split: an ASCII word, or one
 // character with the brackets before it and the kinsoku characters after it.
@@ -51,7 +53,7 @@ inline bool opens_ascii_word(uint16_t c) {
 // instructions.
 inline uint32_t first_unit_end(const uint16_t* codes, uint32_t n) {
     if (n == 0) return 0;
-    if (opens_ascii_word(codes[0])) {
+    if (opens_ascii_word(codes, n)) {
         uint32_t j = 0;
         while (j < n && is_ascii_graphic(codes[j]))
             ++j;

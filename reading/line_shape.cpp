@@ -48,19 +48,6 @@ bool has_bar(const uint16_t* codes, uint32_t from, uint32_t end) {
     return std::any_of(codes + from, codes + end, is_bar);
 }
 
-// Whether the last word of a line's characters codes[0, end) opens an
-// address it does not close: "<" and "@" without a ">".
-bool ends_inside_address(const uint16_t* codes, uint32_t end) {
-    bool at = false;
-    for (uint32_t k = end; k-- > 0;) {
-        const uint16_t c = codes[k];
-        if (c == '<') return at;
-        if (c == '>' || !is_ascii_graphic(c)) return false;
-        at |= c == '@';
-    }
-    return false;
-}
-
 } // namespace
 
 Lengths measure(const uint16_t* codes, uint32_t from, uint32_t end, uint32_t start_column) {
@@ -173,11 +160,12 @@ bool LineShaper::decode(const char* line, uint32_t length) {
     const auto count = static_cast<uint32_t>(code - codes);
     const auto ambiguous = static_cast<uint32_t>(marks % BAR_OR_COLON_MARK);
     uint32_t bars = 0;
-    bool wide_colon = false;
+    bool wide_colon = false, angle = false;
     if ((seen & BAR) || marks >= BAR_OR_COLON_MARK)
         for (uint32_t k = 0; k < count; ++k) {
             bars += is_bar(codes[k]);
             wide_colon |= codes[k] == 0x8146; // ：
+            angle |= codes[k] == '<';
         }
     chars_ = count;
     sums_ = {{length, length - ambiguous, length, count},
@@ -185,7 +173,8 @@ bool LineShaper::decode(const char* line, uint32_t length) {
              longest_run,
              (seen & TAB_BYTE) != 0,
              (seen & CONTROL) != 0,
-             wide_colon || (seen & COLON) != 0};
+             wide_colon || (seen & COLON) != 0,
+             angle};
     return true;
 }
 
@@ -206,6 +195,7 @@ void LineShaper::find_quote(LineShape& s) {
     // No double-byte character but ＞ and ｜ opens a quote prefix: most lines
     // told so at once, the reading rules took 0.3 % fewer instructions.
     if (n > 0 && is_double(c[0]) && !is_quote_mark(c[0]) && !is_bar(c[0])) return;
+    if (after_open_address_ && !open_address_quoted_) return;
     uint32_t i = 0;
     for (;;) {
         uint32_t j = i, spaces = 0;
@@ -222,8 +212,8 @@ void LineShaper::find_quote(LineShape& s) {
             uint32_t k = j;
             while (k < n && k - j < LONGEST_INITIALS && is_ascii_letter(c[k]))
                 ++k;
-            if (k == j || k >= n || c[k] != '>' || s.quote_depth > 0 || spaces > 0) break;
-            if (line_before_end_ && ends_inside_address(line_before_.data(), line_before_end_))
+            if (k == j || k >= n || c[k] != '>' || s.quote_depth > 0 || spaces > 0 ||
+                after_open_address_)
                 break;
             mark = mark_id('>');
             j = k + 1;
@@ -235,6 +225,25 @@ void LineShaper::find_quote(LineShape& s) {
         i = j;
     }
     s.content_offset = i; // in characters until measure_line turns it into bytes
+}
+
+// Whether the line's last ASCII word opens an address in angle brackets it
+// does not close ("From: 山田 太郎 <taro@example.j"): a fold cut it. Only
+// the last word is looked at, from its end.
+[[gnu::noinline]] bool LineShaper::ends_in_open_address(uint32_t end) const {
+    for (uint32_t k = end; k > 0 && is_ascii_graphic(codes_[k - 1]); --k) {
+        if (codes_[k - 1] == '>') return false;
+        if (codes_[k - 1] == '<') return k < end;
+    }
+    return false;
+}
+
+// Whether the line's first ASCII word closes an address in angle brackets
+// ("example.jp>", "p>:").
+[[gnu::noinline]] bool LineShaper::closes_address(uint32_t body, uint32_t end) const {
+    for (uint32_t k = body; k < end && is_ascii_graphic(codes_[k]); ++k)
+        if (codes_[k] == '>') return true;
+    return false;
 }
 
 bool LineShaper::is_ruled(uint32_t from, uint32_t end) {
@@ -426,7 +435,7 @@ void LineShaper::measure_line(LineShape& s, uint32_t content, uint32_t body, uin
     const uint32_t unit = first_unit_end(c + body, end - body);
     if (unit == 1)
         s.first_unit = char_lengths(c[body]);
-    else if (opens_ascii_word(c[body]))
+    else if (opens_ascii_word(c + body, end - body))
         s.first_unit = {unit, unit, unit, unit};
     else
         s.first_unit = lengths_of(body, body + unit);
@@ -459,8 +468,8 @@ void LineShaper::measure_line(LineShape& s, uint32_t content, uint32_t body, uin
 void LineShaper::shape(const char* line, uint32_t length, LineShape& s) {
     if (!decode(line, length)) {
         s.broken = true;
-        after_clause_ = after_rule_ = after_row_ = after_colon_ = false;
-        title_rule_ = line_before_end_ = 0;
+        after_clause_ = after_rule_ = after_row_ = after_open_address_ = false;
+        title_rule_ = 0;
         return;
     }
     const uint32_t n = chars_;
@@ -474,8 +483,8 @@ void LineShaper::shape(const char* line, uint32_t length, LineShape& s) {
         s.blank = true;
         s.content_offset = s.body_offset = bytes_of(0, content);
         s.content[bytes] = length - s.content_offset; // the blanks: a fold may leave one
-        after_clause_ = after_rule_ = after_row_ = after_colon_ = false;
-        title_rule_ = line_before_end_ = 0;
+        after_clause_ = after_rule_ = after_row_ = after_open_address_ = false;
+        title_rule_ = 0;
         return;
     }
     uint32_t end = n;
@@ -494,17 +503,11 @@ void LineShaper::shape(const char* line, uint32_t length, LineShape& s) {
     after_clause_ = ends_pause(s.last);
     after_rule_ = s.ruled;
     after_row_ = s.quote_depth == 0 && sums_.bars > 0;
-    // Kept only from lines with a colon and the lines after them: the
-    // attributions and headers that hold addresses hold a time or a key,
-    // and every line asked took the reading rules 1.7 % more instructions.
-    // Its address looked for only where the next line may start with
-    // initials, where every line kept was looked at: 0.3 % fewer.
-    line_before_end_ = 0;
-    if (is_ascii_graphic(s.last) && (sums_.colons || after_colon_)) {
-        codes_.swap(line_before_);
-        line_before_end_ = end;
-    }
-    after_colon_ = sums_.colons;
+    if (after_open_address_ && !open_address_quoted_) s.address_rest = closes_address(body, end);
+    // Asked only of a line with a "<": asked of every line that ends in ASCII,
+    // the reading rules took 0.9 % more instructions.
+    after_open_address_ = sums_.angle && ends_in_open_address(end);
+    open_address_quoted_ = s.quote_depth > 0;
     s.signature_separator = (length == 3 && line[0] == '-' && line[1] == '-' && line[2] == ' ') ||
                             (length == 2 && line[0] == '-' && line[1] == '-');
 }

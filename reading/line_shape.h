@@ -79,6 +79,10 @@ struct alignas(8) LineShape {
     // rule symbol ("---- 山田 太郎 さんからのメッセージ (2019/02", "09 (Sat))
     // ----"): what the line before must end in, or AFTER_ANY_LINE; else 0.
     uint16_t attribution_rest = 0;
+    // The rest of an address in angle brackets the line before opened
+    // without closing it ("From: 山田 太郎 <taro@example.j", "p>"): a fold cut
+    // it.
+    bool address_rest = false;
 };
 
 // Makes shapes; keeps its scratch space from line to line. Lines are shaped
@@ -103,6 +107,8 @@ class LineShaper {
     uint32_t bytes_of(uint32_t from, uint32_t to) const;   // of the characters [from, to)
     Lengths lengths_of(uint32_t from, uint32_t end) const; // as measure, of this line's codes
     bool is_ruled(uint32_t from, uint32_t end);
+    bool ends_in_open_address(uint32_t end) const;
+    bool closes_address(uint32_t body, uint32_t end) const;
     void find_rule_marks(uint32_t from, uint32_t end, LineShape& s) const;
     bool top_two_are_symbols(uint32_t from, uint32_t end);
 
@@ -126,21 +132,20 @@ class LineShaper {
         Lengths lengths;
         uint32_t bars, longest_ascii_run;
         bool tabs, controls, colons; // colons: ":" or "："
+        bool angle;                  // a "<"
     } sums_{};
     std::vector<std::pair<uint16_t, uint32_t>> counts_; // is_ruled's scratch
     bool after_clause_ = false, after_rule_ = false;    // what the line before ended or was
     // The line before, without quote marks, had column rules: a bar that
     // starts this line is the rest of a row a fold cut, no quote mark.
     bool after_row_ = false;
-    // The line before, with a colon or after one, may end inside an address
-    // ("18:35 ... <taro@example.j"): letters and a ">" that start this line
-    // are then the address's end a fold cut ("p> wrote:"), no initials
-    // before a quote mark. Its characters, swapped with the shaper's own,
-    // and their end; else 0.
-    std::vector<uint16_t> line_before_;
-    uint32_t line_before_end_ = 0;
-    bool after_colon_ = false;
     uint16_t title_rule_ = 0; // the rule symbol that opened a title a fold cut on the line before
+    // The line before ends inside an address in angle brackets that a fold
+    // cut ("From: 山田 太郎 <taro@example.j", "> On ... <taro@example.j"):
+    // letters and a ">" that start this line are its rest ("p>", "p>
+    // wrote:"), no initials before a quote mark; after a line without quote
+    // marks, the line has none.
+    bool after_open_address_ = false, open_address_quoted_ = false;
 };
 
 // The lengths of codes [from, end) starting at column start_column.

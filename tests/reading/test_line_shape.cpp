@@ -4,6 +4,7 @@
 #include "fold_width.h"
 #include "line_shape.h"
 
+#include <cstring>
 #include <gtest/gtest.h>
 #include <string>
 
@@ -142,6 +143,8 @@ TEST(LineShape, TheFirstUnitIsWhatAFoldCannotSplit) {
         {"\x81\x75\x93\xFA\x96\x7B\x81\x76", {4, 4, 4, 2}}, // 「日本」: a bracket before
         {"\x93\xFA\x81\x41\x96\x7B", {4, 4, 4, 2}},         // 日、本: a comma after
         {"abc def", {3, 3, 3, 3}},                          // an ASCII word
+        {"(bookworm) \x94\xC5", {10, 10, 10, 10}},          // (bookworm) 版: opened by a bracket
+        {"(\x93\xFA\x96\x7B", {3, 3, 3, 2}}, // (日本: the bracket and one character
         {"x", {1, 1, 1, 1}},
     };
     reading::LineShaper shaper;
@@ -150,6 +153,32 @@ TEST(LineShape, TheFirstUnitIsWhatAFoldCannotSplit) {
         reading::LineShape s;
         shaper.shape(line.data(), static_cast<uint32_t>(line.size()), s);
         EXPECT_EQ(s.first_unit, first_unit);
+    }
+}
+
+TEST(LineShape, TheRestOfAnAddressAFoldCutIsNoQuoteMark) {
+    struct RestCase {
+        const char* before; // ASCII, as CP932
+        const char* line;
+        uint8_t quote_depth;
+        bool address_rest;
+    };
+    const RestCase cases[] = {
+        {"From: Taro <taro@example.j", "p>", 0, true},
+        {"On Monday, Taro <taro@example.j", "p> wrote:", 0, true},
+        {"From: Taro <taro@example.com", ">", 0, true},
+        {"From: Taro <taro@example.jp>", "YT> quoted", 1, false}, // the address closed
+        {"> From: Taro <taro@example.j", "p> wrote:", 0, false},  // a quoted line's bare rest
+        {"See <the notes> below", "YT> quoted", 1, false},
+    };
+    for (const RestCase& c : cases) {
+        SCOPED_TRACE(c.line);
+        reading::LineShaper shaper;
+        reading::LineShape before, s;
+        shaper.shape(c.before, static_cast<uint32_t>(std::strlen(c.before)), before);
+        shaper.shape(c.line, static_cast<uint32_t>(std::strlen(c.line)), s);
+        EXPECT_EQ(s.quote_depth, c.quote_depth);
+        EXPECT_EQ(s.address_rest, c.address_rest);
     }
 }
 

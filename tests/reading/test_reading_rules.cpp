@@ -446,6 +446,13 @@ const Layout layouts[] = {
      "\n"
      "----------\n"
      "設定の例 ----\n"},
+    {"a URL set in by a full-width blank, too long for the rest of the line, moved whole to "
+     "the next: the blank left alone joins the URL, the line before it stays",
+     "お申し込みはこちら↓\n"
+     "　~\n"
+     "https://www.example.co.jp/event/entry?id=1234\n"
+     "\n"
+     "ご参加をお待ちしております。\n"},
     {"an attribution a fold cut inside \"wrote:\"; a key of one letter after a word",
      "ご確認のほど、よろしくお願いいたします。\n"
      "\n"
@@ -821,6 +828,82 @@ const Layout layouts[] = {
      "Subject: RE: 設定ファイルの件\n"
      "\n"
      "鈴木さん\n"},
+    {"a forwarded message's header whose sender's address in angle brackets did not fit after "
+     "the name at the forwarder's 30 characters, moved whole to the next line, over a text "
+     "folded at 60 columns",
+     "先日お送りしたパッケージの件ですが、インストールの手順を見直~\n"
+     "したところ、設定ファイルの場所が古い版のままになっていました~\n"
+     "。修正した版を添付しますので、お手数ですがもう一度お試しくださ~\n"
+     "い。\n"
+     "\n"
+     "---------- Forwarded message ---------\n"
+     "From: 山田 太郎~\n"
+     "<taro.yamada@example.co.jp>\n"
+     "Date: 2024年6月3日(月) 10:15\n"
+     "Subject: 設定ファイルの件\n"
+     "To: <hanako@example.jp>\n"
+     "\n"
+     "鈴木さん\n"},
+    {"a forwarded message's header and an attribution whose addresses in angle brackets a fold "
+     "cut, the rest of each starting with the letters before \">\", as a quote mark of "
+     "initials does",
+     "転送します。\n"
+     "\n"
+     "---------- Forwarded message ---------\n"
+     "From: 山田 太郎 <taro.yamada@example.co.j~\n"
+     "p>\n"
+     "Date: 2024年6月3日(月) 10:15\n"
+     "Subject: 設定ファイルの件\n"
+     "\n"
+     "On Mon, 3 Jun 2024 10:15:00 +0900, Taro Yamada <taro.yamada@example.co.j~\n"
+     "p> wrote:\n"
+     "> 設定ファイルはどこに置けばよいのでしょうか。\n"},
+    {"a forwarded message's opening line too long for the forwarder's 36 characters, the end "
+     "of its closing run cut off; a box's rule under its title stays",
+     "転送します。\n"
+     "\n"
+     "---------- Forwarded message -------~\n"
+     "---\n"
+     "From: 山田 太郎 <taro@example.jp>\n"
+     "Date: 2024年6月3日(月) 10:15\n"
+     "\n"
+     "------------------------------------------------------------\n"
+     "---------- 第3回 定例会議のお知らせ（6月12日） ----------\n"
+     "------------------------------------------------------------\n"},
+    {"a message folded at 32 characters, a reply's header whose sender's address in brackets "
+     "did not fit after the name, moved whole to the next line and cut there",
+     "先日お送りした zemrak の件ですが、インストールの手順を見~\n"
+     "直したところ、設定ファイル zemrak.conf の場所が古い~\n"
+     "版のままでした。修正した版を添付しましたので、お手数ですがもう一~\n"
+     "度お試しください。\n"
+     "\n"
+     "-----Original Message-----\n"
+     "From: Taro Yamada~\n"
+     "[mailto:taro.yamada@example.co.j~\n"
+     "p]\n"
+     "Sent: Monday, June 3, 2024\n"},
+    {"a message folded at 32 characters, a reply's header whose time did not fit after the "
+     "date: no key, its break a fold",
+     "先日お送りした zemrak の件ですが、インストールの手順を見~\n"
+     "直したところ、設定ファイル zemrak.conf の場所が古い~\n"
+     "版のままでした。修正した版を添付しましたので、お手数ですがもう一~\n"
+     "度お試しください。\n"
+     "\n"
+     "-----Original Message-----\n"
+     "From: Taro Yamada\n"
+     "Sent: Wednesday, June 12, 2024~\n"
+     "10:15 AM\n"
+     "To: Hanako Suzuki\n"},
+    {"a label whose value's last word in brackets did not fit after it, moved whole to the "
+     "next line; a writer's mark in brackets after a sentence stays; a text too short to show "
+     "a width",
+     "■環境\n"
+     "・OS　　　　　：Debian GNU/Linux 12~\n"
+     "(bookworm)\n"
+     "・パッケージ　：zemrak 2.1-1\n"
+     "\n"
+     "エラー: 設定ファイルが見つかりません\n"
+     "(snip)\n"},
     {"prose folded at 62 columns, a line that starts with an aside in brackets, a colon in "
      "it: no label, its break a fold",
      "先日お送りしたパッケージの件ですが、インストールの手順を見直し~\n"
