@@ -597,6 +597,29 @@ ParagraphSigns read_paragraph(const std::vector<LineShape>& lines,
     return signs;
 }
 
+// Lines of a block set in under a line this many lines up at most are
+// looked at for the line they hang under: past them the block is code.
+constexpr size_t MOST_HUNG_LINES = 32;
+
+// Lines i and i + 1 of code set in by the same blanks ("    c4 d e f",
+// "    g a b c"): a mail program starts a fold's rest at the margin or after
+// the blank it left. One that hangs its rests under a label's or a list
+// item's text sets them in so too: lines at that indent under such a line
+// are its rests.
+bool same_code_indent(const std::vector<LineShape>& lines, size_t i) {
+    const LineShape &a = lines[i], &b = lines[i + 1];
+    if (!a.code_indent || !b.code_indent || indent(a) != indent(b) || a.first >= ASCII_END ||
+        a.last >= ASCII_END || b.first >= ASCII_END)
+        return false;
+    size_t k = i;
+    while (k > 0 && i - k < MOST_HUNG_LINES && is_text(lines[k - 1]) &&
+           same_quotation(lines[k - 1], a) && indent(lines[k - 1]) == indent(a))
+        --k;
+    if (k == 0 || !is_text(lines[k - 1]) || !same_quotation(lines[k - 1], a)) return true;
+    const LineShape& head = lines[k - 1];
+    return !head.list_item && !head.label;
+}
+
 } // namespace
 
 // Lines of one quotation in one part of the text (the parts start at the
@@ -1007,6 +1030,8 @@ void BreakJudge::judge_candidates(const std::vector<LineShape>& lines,
         else if (candidate_[i] == rest_of_rest) // as the first rest, or as a fold
             reasons[i] = joins(reasons[i - 1]) ? BreakReason::folded
                                                : judge_break(lines[i], lines[i + 1], i);
+        // Lines of code at one indent: asked only of a join.
+        if (joins(reasons[i]) && same_code_indent(lines, i)) reasons[i] = BreakReason::set_in;
     }
     for (size_t i = 0; i + 1 < n;) {
         size_t j = i;

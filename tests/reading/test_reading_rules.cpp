@@ -737,6 +737,19 @@ const Layout layouts[] = {
      "    $ zemrak-unfold --version\n"
      "\n"
      "よろしくお願いします。\n"},
+    {"commands set in by four blanks under prose folded at 62 columns, one as long as the "
+     "width: each stays a line of its own; a label's rests hung under its value by blanks join",
+     "先日お送りしたパッケージの件ですが、インストールの手順を見直し~\n"
+     "たところ、設定ファイルの場所が古い版のままになっていました。修~\n"
+     "正した版を添付しますので、次のように設定を書き換えてください。\n"
+     "\n"
+     "    zemrak-unfold --rules=reading --joiner=none --explain a.txt\n"
+     "    zemrak-unfold --rules=plugin --joiner=none < a.txt > b.txt\n"
+     "    diff -u b.txt a.txt\n"
+     "\n"
+     "手順 : 古い版の設定ファイルを別の場所に移してから、新しい版の~\n"
+     "       zemrak-unfold を入れ、設定ファイルの場所を直して、make~\n"
+     "       install を実行してください。\n"},
     {"a reply's header whose sender's address in brackets did not fit after the name, "
      "moved whole to the next line; a text too short to show a width",
      "承知しました。来週までに直しておきます。\n"
