@@ -334,11 +334,20 @@ bool ends_block_line(const LineShape& s) {
     return ends_sentence(s.last) || s.last == '>';
 }
 
+// Two rows of a table whose cells are padded with blanks, wide ones among
+// them: a line of text a fold cut holds no such gaps, and the rest of a row
+// seldom two.
+constexpr uint8_t ROW_CELL_GAPS = 1;
+
+bool padded_rows(const LineShape& a, const LineShape& b) {
+    return a.cell_gaps >= ROW_CELL_GAPS && b.cell_gaps >= ROW_CELL_GAPS;
+}
+
 BreakReason layout_break(const LineShape& a, const LineShape& b) {
     if (b.list_item) return BreakReason::list_item;
     if (a.ruled || b.ruled) return BreakReason::ruled_line;
     if (a.signature_separator || b.signature_separator) return BreakReason::signature_separator;
-    if (a.table_row || b.table_row) return BreakReason::table_row;
+    if (a.table_row || b.table_row || padded_rows(a, b)) return BreakReason::table_row;
     if (a.bracketed || b.bracketed) return BreakReason::bracketed;
     if (b.label && !cut_key(a, b)) return BreakReason::label;
     if (indented_attribution(a, b)) return BreakReason::attribution;

@@ -750,6 +750,18 @@ const Layout layouts[] = {
      "手順 : 古い版の設定ファイルを別の場所に移してから、新しい版の~\n"
      "       zemrak-unfold を入れ、設定ファイルの場所を直して、make~\n"
      "       install を実行してください。\n"},
+    {"a table whose cells are padded with wide blanks under prose folded at 62 columns, its "
+     "rows as long as the width: each stays; the rest a fold cut off a row joins it",
+     "先日お送りしたパッケージの件ですが、インストールの手順を見直し~\n"
+     "たところ、設定ファイルの場所が古い版のままになっていました。修~\n"
+     "正した版を添付しますので、次の予定で説明会を開きます。\n"
+     "\n"
+     "日付　　　　内容　　　　　　　　　　　　　　　　　　　　担当\n"
+     "6/3（月）　 インストールの手順と設定ファイルの場所　　　山田\n"
+     "6/10（月）　古い版の設定ファイルを別の場所に移す方法　　鈴木\n"
+     "6/17（月）　設定ファイルを新しい版に合わせて直す手順　　高~\n"
+     "橋\n"
+     "6/24（月）　新しい版の読み方の規則と設定の書き換え　　　佐藤\n"},
     {"a reply's header whose sender's address in brackets did not fit after the name, "
      "moved whole to the next line; a text too short to show a width",
      "承知しました。来週までに直しておきます。\n"
