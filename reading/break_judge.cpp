@@ -327,11 +327,19 @@ bool leaves_blank_before_long_word(const std::vector<LineShape>& lines, size_t i
            b.content[characters] == word;
 }
 
-// A line that ends a sentence, or an address or a message ID in angle
-// brackets ("In <20240307.1234@example.jp>"): what is set in further under
-// it is a block of its own, as a fold starts no line with blanks.
+// A title between two marks of one wide symbol ("■□■ お知らせ ■□■"); a list
+// item between dashes ("- ... --") may be cut, its rest hung under its text.
+bool is_framed_title(const LineShape& s) {
+    return s.first == s.last && is_double(s.first) && s.content[characters] > 1 &&
+           word_kind(s.last) == WordKind::other;
+}
+
+// A line that ends a sentence, an address or a message ID in angle
+// brackets ("In <20240307.1234@example.jp>"), or a framed title: what is set
+// in further under it is a block of its own, as a fold starts no line with
+// blanks.
 bool ends_block_line(const LineShape& s) {
-    return ends_sentence(s.last) || s.last == '>';
+    return ends_sentence(s.last) || s.last == '>' || is_framed_title(s);
 }
 
 // Two rows of a table whose cells are padded with blanks, wide ones among

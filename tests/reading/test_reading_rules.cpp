@@ -762,6 +762,16 @@ const Layout layouts[] = {
      "6/17（月）　設定ファイルを新しい版に合わせて直す手順　　高~\n"
      "橋\n"
      "6/24（月）　新しい版の読み方の規則と設定の書き換え　　　佐藤\n"},
+    {"a newsletter's title between marks of one symbol, as long as the prose's 62 columns, "
+     "its date set in under it: the date stays a line of its own",
+     "☆☆☆☆☆☆☆☆☆☆☆☆☆☆☆☆☆☆☆☆☆☆☆☆☆☆☆☆☆☆☆\n"
+     "■□■ 株式会社サンプル開発部 読み方の規則のお知らせ vol.12 ■□■\n"
+     "　2024/06/03 配信\n"
+     "☆☆☆☆☆☆☆☆☆☆☆☆☆☆☆☆☆☆☆☆☆☆☆☆☆☆☆☆☆☆☆\n"
+     "\n"
+     "先日お送りしたパッケージの件ですが、インストールの手順を見直し~\n"
+     "たところ、設定ファイルの場所が古い版のままになっていました。修~\n"
+     "正した版を添付しますので、お手数ですがもう一度お試しください。\n"},
     {"a reply's header whose sender's address in brackets did not fit after the name, "
      "moved whole to the next line; a text too short to show a width",
      "承知しました。来週までに直しておきます。\n"
