@@ -351,6 +351,16 @@ bool padded_rows(const LineShape& a, const LineShape& b) {
     return a.cell_gaps >= ROW_CELL_GAPS && b.cell_gaps >= ROW_CELL_GAPS;
 }
 
+// A signature's address or URL on a line of its own under a line that ends
+// in a number, a telephone's ("Tel: 03-1234-5678", "taro@example.jp"): a
+// fold that moved the word whole would have left it a key before it
+// ("E-mail:"), and one that cuts words would have cut it.
+bool address_under_number(const LineShape& a, const LineShape& b) {
+    return static_cast<uint16_t>(a.last - '0') < 10 && is_letter(b.first) &&
+           b.longest_ascii_run >= URL_LIKE_RUN &&
+           b.content[bytes] == b.longest_ascii_run + indent(b);
+}
+
 BreakReason layout_break(const LineShape& a, const LineShape& b) {
     if (b.list_item) return BreakReason::list_item;
     if (a.ruled || b.ruled) return BreakReason::ruled_line;
@@ -836,6 +846,8 @@ BreakReason BreakJudge::judge_break(const LineShape& a, const LineShape& b, size
     // A rule or a row cut only at the width itself. One call, where the
     // rules inline it: 1 % fewer instructions.
     const bool tight = laid_out || in_signature_[i];
+    if (address_under_number(a, b))
+        return tight ? BreakReason::signature_block : BreakReason::short_line;
     if (reaches_a_width(a, b, i, tight))
         return leaves_text_out(a, b) ? BreakReason::text_left_out : BreakReason::folded;
     if (!laid_out && moved_value(a, b) && overflows_a_width(a, b, i)) return BreakReason::folded;

@@ -772,6 +772,16 @@ const Layout layouts[] = {
      "先日お送りしたパッケージの件ですが、インストールの手順を見直し~\n"
      "たところ、設定ファイルの場所が古い版のままになっていました。修~\n"
      "正した版を添付しますので、お手数ですがもう一度お試しください。\n"},
+    {"a signature's telephone line as long as the prose's 62 columns, the mail address on a "
+     "line of its own under it: it stays",
+     "先日お送りしたパッケージの件ですが、インストールの手順を見直し~\n"
+     "たところ、設定ファイルの場所が古い版のままになっていました。修~\n"
+     "正した版を添付しますので、お手数ですがもう一度お試しください。\n"
+     "\n"
+     "-- \n"
+     "株式会社サンプル　開発部　山田　太郎\n"
+     "　TEL：03-1234-5678（代表）／FAX：03-1234-5679（直通）／内線 1\n"
+     "　taro.yamada@example.jp\n"},
     {"a reply's header whose sender's address in brackets did not fit after the name, "
      "moved whole to the next line; a text too short to show a width",
      "承知しました。来週までに直しておきます。\n"
