@@ -164,10 +164,11 @@ inline bool is_letter(uint16_t c) {
 }
 
 // A ruled line or a table row a fold cut: the rest holds only the symbols
-// the rule starts and ends with, or fewer of the row's column rules. A
-// line of text that ends mid-sentence, its rest starting with an arrow or
-// a dash no further in (a list set under it is): judged as text, at the
-// width itself.
+// the rule starts and ends with, or fewer of the row's column rules, and
+// starts at the margin or after the blank the fold left (a row set in as
+// the row above is the next row). A line of text that ends mid-sentence,
+// its rest starting with an arrow or a dash no further in (a list set under
+// it is): judged as text, at the width itself.
 bool continues_layout(const LineShape& a, const LineShape& b) {
     if (b.list_item && (joins_words(b.first) || cuts_ascii_word(a, b)))
         return !a.list_item && !ends_sentence(a.last) && !is_colon(a.last) &&
@@ -178,7 +179,7 @@ bool continues_layout(const LineShape& a, const LineShape& b) {
         return first != 0 && of_rule(first) && (second == 0 || of_rule(second));
     }
     if (b.ruled || b.list_item || b.label || b.bracketed) return false;
-    return a.table_row && b.column_rules < a.column_rules;
+    return a.table_row && b.column_rules < a.column_rules && indent(b) <= FOLD_BLANK_BYTES;
 }
 
 // A line set in with a tab: a mail program starts the rest of a fold at the

@@ -782,6 +782,15 @@ const Layout layouts[] = {
      "株式会社サンプル　開発部　山田　太郎\n"
      "　TEL：03-1234-5678（代表）／FAX：03-1234-5679（直通）／内線 1\n"
      "　taro.yamada@example.jp\n"},
+    {"rows of a table set in by a wide blank under prose folded at 62 columns, one as long as "
+     "the width above a row with fewer column rules: that row is no rest of it",
+     "先日お送りしたパッケージの件ですが、インストールの手順を見直し~\n"
+     "たところ、設定ファイルの場所が古い版のままになっていました。修~\n"
+     "正した版を添付しますので、次の予定で説明会を開きます。\n"
+     "\n"
+     "　| 10:00 | インストールの手順と設定ファイルの場所 | 山田    |\n"
+     "　| 10:30 | 古い版の設定ファイルを別の場所へ移す方法の説明会で\n"
+     "　| 11:00 | 質疑応答                               | 佐藤    |\n"},
     {"a reply's header whose sender's address in brackets did not fit after the name, "
      "moved whole to the next line; a text too short to show a width",
      "承知しました。来週までに直しておきます。\n"
