@@ -370,7 +370,7 @@ BreakReason layout_break(const LineShape& a, const LineShape& b) {
     if (a.bracketed || b.bracketed) return BreakReason::bracketed;
     if (b.label && !cut_key(a, b)) return BreakReason::label;
     if (indented_attribution(a, b)) return BreakReason::attribution;
-    if (ends_block_line(a) && indent(b) > indent(a)) return BreakReason::set_in;
+    if (indent(b) > indent(a) && ends_block_line(a)) return BreakReason::set_in;
     if (set_in_with_tab(b)) return BreakReason::set_in;
     return BreakReason::folded;
 }
@@ -849,8 +849,13 @@ BreakReason BreakJudge::judge_break(const LineShape& a, const LineShape& b, size
     const bool tight = laid_out || in_signature_[i];
     if (address_under_number(a, b))
         return tight ? BreakReason::signature_block : BreakReason::short_line;
-    if (reaches_a_width(a, b, i, tight))
+    if (reaches_a_width(a, b, i, tight)) {
+        // Lines of code at one indent: asked only where a line reaches the
+        // width, where asked of every join the reading rules took 0.6 %
+        // more instructions.
+        if (a.code_indent && same_code_indent(*judged_, i)) return BreakReason::set_in;
         return leaves_text_out(a, b) ? BreakReason::text_left_out : BreakReason::folded;
+    }
     if (!laid_out && moved_value(a, b) && overflows_a_width(a, b, i)) return BreakReason::folded;
     if (laid_out) return layout;
     const FoldWidth& group_width = width_of_key_[key_index_[i]];
@@ -1054,14 +1059,13 @@ void BreakJudge::keep_hand_text_breaks(const std::vector<LineShape>& lines,
 void BreakJudge::judge_candidates(const std::vector<LineShape>& lines,
                                   std::vector<BreakReason>& reasons, bool first_pass) {
     const size_t n = lines.size();
+    judged_ = &lines;
     for (size_t i = 0; i + 1 < n; ++i) {
         if (candidate_[i] > rest_of_rest)
             reasons[i] = judge_break(lines[i], lines[i + 1], i);
         else if (candidate_[i] == rest_of_rest) // as the first rest, or as a fold
             reasons[i] = joins(reasons[i - 1]) ? BreakReason::folded
                                                : judge_break(lines[i], lines[i + 1], i);
-        // Lines of code at one indent: asked only of a join.
-        if (joins(reasons[i]) && same_code_indent(lines, i)) reasons[i] = BreakReason::set_in;
     }
     for (size_t i = 0; i + 1 < n;) {
         size_t j = i;

@@ -154,10 +154,11 @@ bool LineShaper::decode(const char* line, uint32_t length) {
         last = end;
     }
     const auto count = static_cast<uint32_t>(code - codes);
-    auto ambiguous = static_cast<uint32_t>(marks % WIDE_BLANK_MARK);
+    // A line of more ambiguous symbols than WIDE_BLANK_MARK, far too long for
+    // any fold, counts fewer and may look for cells: its breaks stay all the
+    // same.
+    const auto ambiguous = static_cast<uint32_t>(marks % WIDE_BLANK_MARK);
     const auto wide_blanks = static_cast<uint32_t>(marks % BAR_OR_COLON_MARK / WIDE_BLANK_MARK);
-    if (count >= WIDE_BLANK_MARK) // so many that the count may run into the blanks'
-        ambiguous = static_cast<uint32_t>(std::count_if(codes, code, is_ambiguous_width));
     uint32_t bars = 0;
     bool wide_colon = false;
     if ((seen & BAR) || marks >= BAR_OR_COLON_MARK)

@@ -112,9 +112,9 @@ class LineShaper {
     // What decode asks of a double-byte character of the rows the tables
     // list, found by its lead byte's row and its trail byte; the lead bytes
     // of other rows find a row of no marks. The marks are summed: a line has
-    // fewer than BAR_OR_COLON_MARK double-byte characters.
-    // A wide blank's mark counts them above the ambiguous symbols' count,
-    // which stays below it in a line of fewer double-byte characters.
+    // fewer than BAR_OR_COLON_MARK double-byte characters. A wide blank's
+    // mark counts them above the ambiguous symbols' count; 128 of them or
+    // more run into the bars' mark, which only has decode count the bars.
     static constexpr uint32_t AMBIGUOUS_MARK = 1, WIDE_BLANK_MARK = 1u << 24,
                               BAR_OR_COLON_MARK = 1u << 31;
     static constexpr uint32_t LISTED_ROWS = (char_flags::ROWS_END - char_flags::FIRST_ROW) / 0x100;
