@@ -352,13 +352,15 @@ bool padded_rows(const LineShape& a, const LineShape& b) {
     return a.cell_gaps >= ROW_CELL_GAPS && b.cell_gaps >= ROW_CELL_GAPS;
 }
 
-// A signature's address or URL on a line of its own under a line that ends
-// in a number, a telephone's ("Tel: 03-1234-5678", "taro@example.jp"): a
-// fold that moved the word whole would have left it a key before it
-// ("E-mail:"), and one that cuts words would have cut it.
-bool address_under_number(const LineShape& a, const LineShape& b) {
-    return static_cast<uint16_t>(a.last - '0') < 10 && is_letter(b.first) &&
-           b.longest_ascii_run >= URL_LIKE_RUN &&
+// A mail address or a URL on a line of its own under a line that ends in a
+// number or a closing bracket, as a signature's telephone or a name with its
+// reading ("Tel: 03-1234-5678", "山田 太郎（Taro Yamada）", then
+// "taro@example.jp"): a fold that moved the word whole would have left its
+// key before it ("E-mail:"), and one that cuts words would have cut it.
+bool address_of_its_own(const LineShape& a, const LineShape& b) {
+    const bool after_number_or_name = static_cast<uint16_t>(a.last - '0') < 10 ||
+                                      (is_double(a.last) && is_closing_bracket(a.last));
+    return after_number_or_name && is_letter(b.first) && b.longest_ascii_run >= URL_LIKE_RUN &&
            b.content[bytes] == b.longest_ascii_run + indent(b);
 }
 
@@ -847,7 +849,7 @@ BreakReason BreakJudge::judge_break(const LineShape& a, const LineShape& b, size
     // A rule or a row cut only at the width itself. One call, where the
     // rules inline it: 1 % fewer instructions.
     const bool tight = laid_out || in_signature_[i];
-    if (address_under_number(a, b))
+    if (address_of_its_own(a, b))
         return tight ? BreakReason::signature_block : BreakReason::short_line;
     if (reaches_a_width(a, b, i, tight)) {
         // Lines of code at one indent: asked only where a line reaches the

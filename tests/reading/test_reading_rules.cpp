@@ -772,11 +772,14 @@ const Layout layouts[] = {
      "先日お送りしたパッケージの件ですが、インストールの手順を見直し~\n"
      "たところ、設定ファイルの場所が古い版のままになっていました。修~\n"
      "正した版を添付しますので、お手数ですがもう一度お試しください。\n"},
-    {"a signature's telephone line as long as the prose's 62 columns, the mail address on a "
-     "line of its own under it: it stays",
+    {"a signature's telephone line as long as the prose's 62 columns, and a name with its "
+     "reading near it, each with a mail address on a line of its own under it: they stay",
      "先日お送りしたパッケージの件ですが、インストールの手順を見直し~\n"
      "たところ、設定ファイルの場所が古い版のままになっていました。修~\n"
      "正した版を添付しますので、お手数ですがもう一度お試しください。\n"
+     "\n"
+     "株式会社サンプル　開発部　山田　太郎（Taro Yamada）\n"
+     "taro.yamada@example.jp\n"
      "\n"
      "-- \n"
      "株式会社サンプル　開発部　山田　太郎\n"
