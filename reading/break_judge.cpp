@@ -358,10 +358,13 @@ bool padded_rows(const LineShape& a, const LineShape& b) {
 // "taro@example.jp"): a fold that moved the word whole would have left its
 // key before it ("E-mail:"), and one that cuts words would have cut it.
 bool address_of_its_own(const LineShape& a, const LineShape& b) {
-    const bool after_number_or_name = static_cast<uint16_t>(a.last - '0') < 10 ||
-                                      (is_double(a.last) && is_closing_bracket(a.last));
-    return after_number_or_name && is_letter(b.first) && b.longest_ascii_run >= URL_LIKE_RUN &&
-           b.content[bytes] == b.longest_ascii_run + indent(b);
+    // The next line told first: few lines are one long word, and most end in
+    // a double-byte character, whose bracket test costs a look-up.
+    if (!is_letter(b.first) || b.longest_ascii_run < URL_LIKE_RUN ||
+        b.content[bytes] != b.longest_ascii_run + indent(b))
+        return false;
+    return static_cast<uint16_t>(a.last - '0') < 10 ||
+           (is_double(a.last) && is_closing_bracket(a.last));
 }
 
 BreakReason layout_break(const LineShape& a, const LineShape& b) {
