@@ -19,6 +19,16 @@ bool item_number_char(uint16_t c, bool first_of_item, bool in_parens) {
     return is_item_number(c) || (!in_parens && first_of_item && is_item_letter(c));
 }
 
+// "No.1 ...", "No.12 ...": an item number after "No." and a blank after it.
+bool numbered_item(const uint16_t* codes, uint32_t n) {
+    constexpr uint32_t MARK = 3; // "No."
+    if (n <= MARK + 1 || codes[1] != 'o' || codes[2] != '.') return false;
+    uint32_t k = MARK;
+    while (k < n && static_cast<uint16_t>(codes[k] - '0') < 10)
+        ++k;
+    return k > MARK && k < n && is_blank(codes[k]);
+}
+
 } // namespace
 
 bool starts_list_item(const uint16_t* codes, uint32_t n) {
@@ -28,6 +38,7 @@ bool starts_list_item(const uint16_t* codes, uint32_t n) {
     if (i >= n) return false;
     uint16_t c = codes[i];
     if (is_circled_number(c)) return true;
+    if (c == 'N' && numbered_item(codes + i, n - i)) return true;
     if (is_list_mark(c)) return is_double(c) || (i + 1 < n && codes[i + 1] == ' ');
     if (c == NOTE_MARK)
         return i + 1 < n && (is_closing_paren(codes[i + 1]) || is_colon(codes[i + 1]));

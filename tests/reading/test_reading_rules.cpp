@@ -794,6 +794,14 @@ const Layout layouts[] = {
      "　| 10:00 | インストールの手順と設定ファイルの場所 | 山田    |\n"
      "　| 10:30 | 古い版の設定ファイルを別の場所へ移す方法の説明会で\n"
      "　| 11:00 | 質疑応答                               | 佐藤    |\n"},
+    {"items numbered \"No.1\", \"No.2\" under prose folded at 62 columns, the first as long "
+     "as the width: the next item starts a line of its own",
+     "先日お送りしたパッケージの件ですが、インストールの手順を見直し~\n"
+     "たところ、設定ファイルの場所が古い版のままになっていました。修~\n"
+     "正した版を添付しますので、次の手順でもう一度お試しください。\n"
+     "\n"
+     "No.1 古い版の設定ファイルを新しい版を入れる前に別の場所へ移す\n"
+     "No.2 新しい版を入れる\n"},
     {"a reply's header whose sender's address in brackets did not fit after the name, "
      "moved whole to the next line; a text too short to show a width",
      "承知しました。来週までに直しておきます。\n"
@@ -888,6 +896,11 @@ TEST(ReadingRules, ListItemsStartWithTheirMarks) {
         {"注）古い版の設定ファイルは消えません", true},
         {"注: 古い版の設定ファイルは消えません", true},
         {"注意していただきたいのは", false},
+        {"No.1 設定ファイルの控えを取ります", true},
+        {"  No.12 古い版を消します", true},
+        {"No.1の設定ファイル", false},
+        {"No. 1 と同じです", false},
+        {"N. 最後の項目", true},
         {"1.5 倍の速さになりました", false},
         {"2)x の値を", false},
         {"設定ファイルの控え", false},
