@@ -354,16 +354,17 @@ bool padded_rows(const LineShape& a, const LineShape& b) {
 
 // A mail address or a URL on a line of its own under a line that ends in a
 // number or a closing bracket, as a signature's telephone or a name with its
-// reading ("Tel: 03-1234-5678", "山田 太郎（Taro Yamada）", then
-// "taro@example.jp"): a fold that moved the word whole would have left its
-// key before it ("E-mail:"), and one that cuts words would have cut it.
+// reading or address ("Tel: 03-1234-5678", "山田 太郎（Taro Yamada）",
+// "山田 太郎 <taro@example.jp>", then "taro@example.jp"): a fold that moved
+// the word whole would have left its key before it ("E-mail:"), and one that
+// cuts words would have cut it.
 bool address_of_its_own(const LineShape& a, const LineShape& b) {
     // The next line told first: few lines are one long word, and most end in
     // a double-byte character, whose bracket test costs a look-up.
     if (!is_letter(b.first) || b.longest_ascii_run < URL_LIKE_RUN ||
         b.content[bytes] != b.longest_ascii_run + indent(b))
         return false;
-    return static_cast<uint16_t>(a.last - '0') < 10 ||
+    return static_cast<uint16_t>(a.last - '0') < 10 || a.last == '>' ||
            (is_double(a.last) && is_closing_bracket(a.last));
 }
 

@@ -772,14 +772,18 @@ const Layout layouts[] = {
      "先日お送りしたパッケージの件ですが、インストールの手順を見直し~\n"
      "たところ、設定ファイルの場所が古い版のままになっていました。修~\n"
      "正した版を添付しますので、お手数ですがもう一度お試しください。\n"},
-    {"a signature's telephone line as long as the prose's 62 columns, and a name with its "
-     "reading near it, each with a mail address on a line of its own under it: they stay",
+    {"a signature's telephone line as long as the prose's 62 columns, and names with their "
+     "reading or address near it, each with an address on a line of its own under it: they "
+     "stay",
      "先日お送りしたパッケージの件ですが、インストールの手順を見直し~\n"
      "たところ、設定ファイルの場所が古い版のままになっていました。修~\n"
      "正した版を添付しますので、お手数ですがもう一度お試しください。\n"
      "\n"
      "株式会社サンプル　開発部　山田　太郎（Taro Yamada）\n"
      "taro.yamada@example.jp\n"
+     "\n"
+     "株式会社サンプル 開発部 山田 太郎 <taro.yamada@example.jp>\n"
+     "https://www.example.jp/zemrak/reading/\n"
      "\n"
      "-- \n"
      "株式会社サンプル　開発部　山田　太郎\n"
