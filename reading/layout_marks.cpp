@@ -8,6 +8,8 @@ namespace reading {
 
 namespace {
 
+// ０, the first of the wide digits.
+constexpr uint16_t FULLWIDTH_ZERO = 0x824F;
 // A key longer than this is text, not a label.
 constexpr uint32_t LONGEST_LABEL_KEY = 12;
 // 注: a note ("注）", "注:") starts as a list item does.
@@ -124,6 +126,20 @@ bool inside_opened_paren(const uint16_t* codes, uint32_t k) {
     for (uint32_t j = 1; j < k; ++j)
         if (codes[j] == close) return false;
     return true;
+}
+
+bool starts_phone_field(const uint16_t* codes, uint32_t n) {
+    constexpr uint32_t KEY = 3;
+    if (n <= KEY + 1) return false;
+    const auto upper = [codes](uint32_t k) { return static_cast<uint16_t>(codes[k] & ~0x20u); };
+    const bool key = (upper(0) == 'T' && upper(1) == 'E' && upper(2) == 'L') ||
+                     (upper(0) == 'F' && upper(1) == 'A' && upper(2) == 'X');
+    if (!key || !is_blank(codes[KEY])) return false;
+    uint32_t k = KEY;
+    while (k < n && is_blank(codes[k]))
+        ++k;
+    return k < n && (static_cast<uint16_t>(codes[k] - '0') < 10 ||
+                     static_cast<uint16_t>(codes[k] - FULLWIDTH_ZERO) < 10);
 }
 
 bool starts_label(const uint16_t* codes, uint32_t n) {

@@ -415,8 +415,13 @@ void LineShaper::measure_line(LineShape& s, uint32_t content, uint32_t body, uin
     if (after_clause_) measure_first_clause(s, body, end);
     s.list_item = starts_list_item(c + content, n - content);
     // Only a line with a colon may start with a label: the reading rules took
-    // 3.6 % fewer instructions.
-    s.label = sums_.colons && starts_label(c + body, end - body);
+    // 3.6 % fewer instructions. Without one, a telephone's field, asked only
+    // of a line that starts with its key's first letter.
+    const uint16_t lower = c[body] | 0x20;
+    if (sums_.colons)
+        s.label = starts_label(c + body, end - body);
+    else if (lower == 't' || lower == 'f')
+        s.label = starts_phone_field(c + body, end - body);
     s.attribution = sums_.colons && ends_attribution(c + body, end - body);
     if (sums_.colons) s.attribution_rest = attribution_rest_after(c + body, end - body);
     s.bracketed = is_bracket_group(c + body, end - body);

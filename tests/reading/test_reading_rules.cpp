@@ -806,6 +806,16 @@ const Layout layouts[] = {
      "\n"
      "No.1 古い版の設定ファイルを新しい版を入れる前に別の場所へ移す\n"
      "No.2 新しい版を入れる\n"},
+    {"a signature's postal address as long as the prose's 62 columns, its telephone without a "
+     "colon under it: a field of its own",
+     "先日お送りしたパッケージの件ですが、インストールの手順を見直し~\n"
+     "たところ、設定ファイルの場所が古い版のままになっていました。修~\n"
+     "正した版を添付しますので、お手数ですがもう一度お試しください。\n"
+     "\n"
+     "-- \n"
+     "株式会社サンプル　開発部　山田　太郎\n"
+     "〒100-0001 東京都千代田区千代田一丁目二番三号 サンプルビル5F\n"
+     "TEL 03-1234-5678 / FAX 03-1234-5679\n"},
     {"a reply's header whose sender's address in brackets did not fit after the name, "
      "moved whole to the next line; a text too short to show a width",
      "承知しました。来週までに直しておきます。\n"
@@ -910,6 +920,18 @@ TEST(ReadingRules, ListItemsStartWithTheirMarks) {
         {"設定ファイルの控え", false},
     };
     expect_marks(reading::starts_list_item, cases);
+}
+
+TEST(ReadingRules, TelephoneFieldsStartWithTheirKeyAndANumber) {
+    const MarkCase cases[] = {
+        {"TEL 03-1234-5678", true},
+        {"Fax　０３－１２３４－５６７９", true},
+        {"tel  090-1234-5678", true},
+        {"TEL: 03-1234-5678", false}, // a label's colon, told by the label test
+        {"Television 3 台", false},
+        {"FAX で送ります", false},
+    };
+    expect_marks(reading::starts_phone_field, cases);
 }
 
 TEST(ReadingRules, LabelsStartWithAShortKeyAndAColon) {
