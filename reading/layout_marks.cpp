@@ -129,7 +129,7 @@ bool inside_opened_paren(const uint16_t* codes, uint32_t k) {
 }
 
 bool starts_phone_field(const uint16_t* codes, uint32_t n) {
-    constexpr uint32_t KEY = 3;
+    constexpr uint32_t KEY = PHONE_KEY_LETTERS;
     if (n <= KEY + 1) return false;
     const auto upper = [codes](uint32_t k) { return static_cast<uint16_t>(codes[k] & ~0x20u); };
     const bool key = (upper(0) == 'T' && upper(1) == 'E' && upper(2) == 'L') ||

@@ -416,11 +416,11 @@ void LineShaper::measure_line(LineShape& s, uint32_t content, uint32_t body, uin
     s.list_item = starts_list_item(c + content, n - content);
     // Only a line with a colon may start with a label: the reading rules took
     // 3.6 % fewer instructions. Without one, a telephone's field, asked only
-    // of a line that starts with its key's first letter.
-    const uint16_t lower = c[body] | 0x20;
+    // of a line that starts with a word of three letters, its key's first two:
+    // asked of each line that starts with the first, it took them 0.4 % more.
     if (sums_.colons)
         s.label = starts_label(c + body, end - body);
-    else if (lower == 't' || lower == 'f')
+    else if (s.first_unit[characters] == PHONE_KEY_LETTERS && may_start_phone_key(c + body))
         s.label = starts_phone_field(c + body, end - body);
     s.attribution = sums_.colons && ends_attribution(c + body, end - body);
     if (sums_.colons) s.attribution_rest = attribution_rest_after(c + body, end - body);
