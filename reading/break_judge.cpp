@@ -164,10 +164,11 @@ inline bool is_letter(uint16_t c) {
 }
 
 // A ruled line or a table row a fold cut: the rest holds only the symbols
-// the rule starts and ends with, or fewer of the row's column rules. A
-// line of text that ends mid-sentence, its rest starting with an arrow or
-// a dash no further in (a list set under it is): judged as text, at the
-// width itself.
+// the rule starts and ends with, or fewer of the row's column rules, and
+// starts at the margin or after the blank the fold left (a row set in as
+// the row above is the next row). A line of text that ends mid-sentence,
+// its rest starting with an arrow or a dash no further in (a list set under
+// it is): judged as text, at the width itself.
 bool continues_layout(const LineShape& a, const LineShape& b) {
     if (b.list_item && (joins_words(b.first) || cuts_ascii_word(a, b)))
         return !a.list_item && !ends_sentence(a.last) && !is_colon(a.last) &&
@@ -178,7 +179,7 @@ bool continues_layout(const LineShape& a, const LineShape& b) {
         return first != 0 && of_rule(first) && (second == 0 || of_rule(second));
     }
     if (b.ruled || b.list_item || b.label || b.bracketed) return false;
-    return a.table_row && b.column_rules < a.column_rules;
+    return a.table_row && b.column_rules < a.column_rules && indent(b) <= FOLD_BLANK_BYTES;
 }
 
 // A line set in with a tab: a mail program starts the rest of a fold at the
@@ -397,22 +398,55 @@ bool leaves_indent_before_long_word(const std::vector<LineShape>& lines, size_t 
            b.content[characters] == b.first_unit[characters];
 }
 
-// A line that ends a sentence, or an address or a message ID in angle
-// brackets ("In <20240307.1234@example.jp>"): what is set in further under
-// it is a block of its own, as a fold starts no line with blanks.
+// A title between two marks of one wide symbol ("■□■ お知らせ ■□■"); a list
+// item between dashes ("- ... --") may be cut, its rest hung under its text.
+bool is_framed_title(const LineShape& s) {
+    return s.first == s.last && is_double(s.first) && s.content[characters] > 1 &&
+           word_kind(s.last) == WordKind::other;
+}
+
+// A line that ends a sentence, an address or a message ID in angle
+// brackets ("In <20240307.1234@example.jp>"), or a framed title: what is set
+// in further under it is a block of its own, as a fold starts no line with
+// blanks.
 bool ends_block_line(const LineShape& s) {
-    return ends_sentence(s.last) || s.last == '>';
+    return ends_sentence(s.last) || s.last == '>' || is_framed_title(s);
+}
+
+// Two rows of a table whose cells are padded with blanks, wide ones among
+// them: a line of text a fold cut holds no such gaps, and the rest of a row
+// seldom two.
+constexpr uint8_t ROW_CELL_GAPS = 1;
+
+bool padded_rows(const LineShape& a, const LineShape& b) {
+    return a.cell_gaps >= ROW_CELL_GAPS && b.cell_gaps >= ROW_CELL_GAPS;
+}
+
+// A mail address or a URL on a line of its own under a line that ends in a
+// number or a closing bracket, as a signature's telephone or a name with its
+// reading or address ("Tel: 03-1234-5678", "山田 太郎（Taro Yamada）",
+// "山田 太郎 <taro@example.jp>", then "taro@example.jp"): a fold that moved
+// the word whole would have left its key before it ("E-mail:"), and one that
+// cuts words would have cut it.
+bool address_of_its_own(const LineShape& a, const LineShape& b) {
+    // The next line told first: few lines are one long word, and most end in
+    // a double-byte character, whose bracket test costs a look-up.
+    if (!is_letter(b.first) || b.longest_ascii_run < URL_LIKE_RUN ||
+        b.content[bytes] != b.longest_ascii_run + indent(b))
+        return false;
+    return static_cast<uint16_t>(a.last - '0') < 10 || a.last == '>' ||
+           (is_double(a.last) && is_closing_bracket(a.last));
 }
 
 BreakReason layout_break(const LineShape& a, const LineShape& b) {
     if (b.list_item) return BreakReason::list_item;
     if (a.ruled || b.ruled) return BreakReason::ruled_line;
     if (a.signature_separator || b.signature_separator) return BreakReason::signature_separator;
-    if (a.table_row || b.table_row) return BreakReason::table_row;
+    if (a.table_row || b.table_row || padded_rows(a, b)) return BreakReason::table_row;
     if (a.bracketed || b.bracketed) return BreakReason::bracketed;
     if (b.label && !cut_key(a, b) && !moved_time(a, b)) return BreakReason::label;
     if (indented_attribution(a, b)) return BreakReason::attribution;
-    if (ends_block_line(a) && indent(b) > indent(a)) return BreakReason::set_in;
+    if (indent(b) > indent(a) && ends_block_line(a)) return BreakReason::set_in;
     if (set_in_with_tab(b)) return BreakReason::set_in;
     return BreakReason::folded;
 }
@@ -663,6 +697,29 @@ ParagraphSigns read_paragraph(const std::vector<LineShape>& lines,
     return signs;
 }
 
+// Lines of a block set in under a line this many lines up at most are
+// looked at for the line they hang under: past them the block is code.
+constexpr size_t MOST_HUNG_LINES = 32;
+
+// Lines i and i + 1 of code set in by the same blanks ("    c4 d e f",
+// "    g a b c"): a mail program starts a fold's rest at the margin or after
+// the blank it left. One that hangs its rests under a label's or a list
+// item's text sets them in so too: lines at that indent under such a line
+// are its rests.
+bool same_code_indent(const std::vector<LineShape>& lines, size_t i) {
+    const LineShape &a = lines[i], &b = lines[i + 1];
+    if (!a.code_indent || !b.code_indent || indent(a) != indent(b) || a.first >= ASCII_END ||
+        a.last >= ASCII_END || b.first >= ASCII_END)
+        return false;
+    size_t k = i;
+    while (k > 0 && i - k < MOST_HUNG_LINES && is_text(lines[k - 1]) &&
+           same_quotation(lines[k - 1], a) && indent(lines[k - 1]) == indent(a))
+        --k;
+    if (k == 0 || !is_text(lines[k - 1]) || !same_quotation(lines[k - 1], a)) return true;
+    const LineShape& head = lines[k - 1];
+    return !head.list_item && !head.label;
+}
+
 } // namespace
 
 // Lines of one quotation in one part of the text (the parts start at the
@@ -867,8 +924,15 @@ BreakReason BreakJudge::judge_break(const LineShape& a, const LineShape& b, size
     // A rule or a row cut only at the width itself. One call, where the
     // rules inline it: 1 % fewer instructions.
     const bool tight = laid_out || in_signature_[i];
-    if (reaches_a_width(a, b, i, tight))
+    if (address_of_its_own(a, b))
+        return tight ? BreakReason::signature_block : BreakReason::short_line;
+    if (reaches_a_width(a, b, i, tight)) {
+        // Lines of code at one indent: asked only where a line reaches the
+        // width, where asked of every join the reading rules took 0.6 %
+        // more instructions.
+        if (a.code_indent && same_code_indent(*judged_, i)) return BreakReason::set_in;
         return leaves_text_out(a, b) ? BreakReason::text_left_out : BreakReason::folded;
+    }
     if (!laid_out && moved_value(a, b) && overflows_a_width(a, b, i)) return BreakReason::folded;
     if (laid_out) return layout;
     const FoldWidth& group_width = width_of_key_[key_index_[i]];
@@ -1072,6 +1136,7 @@ void BreakJudge::keep_hand_text_breaks(const std::vector<LineShape>& lines,
 void BreakJudge::judge_candidates(const std::vector<LineShape>& lines,
                                   std::vector<BreakReason>& reasons, bool first_pass) {
     const size_t n = lines.size();
+    judged_ = &lines;
     for (size_t i = 0; i + 1 < n; ++i) {
         if (candidate_[i] > rest_of_rest)
             reasons[i] = judge_break(lines[i], lines[i + 1], i);

@@ -102,6 +102,7 @@ class BreakJudge {
     void index_joined();
     void swap_indexes();
 
+    const std::vector<LineShape>* judged_ = nullptr; // the lines judge_candidates judges
     FoldWidthEstimator whole_estimator_{true}, block_estimator_;
     std::vector<FoldWidthEstimator> estimators_; // per quotation
     std::vector<uint8_t> candidate_;             // per break: a Candidate

@@ -8,6 +8,8 @@ namespace reading {
 
 namespace {
 
+// ０, the first of the wide digits.
+constexpr uint16_t FULLWIDTH_ZERO = 0x824F;
 // A key longer than this is text, not a label.
 constexpr uint32_t LONGEST_LABEL_KEY = 12;
 // 注: a note ("注）", "注:") starts as a list item does.
@@ -19,6 +21,16 @@ bool item_number_char(uint16_t c, bool first_of_item, bool in_parens) {
     return is_item_number(c) || (!in_parens && first_of_item && is_item_letter(c));
 }
 
+// "No.1 ...", "No.12 ...": an item number after "No." and a blank after it.
+bool numbered_item(const uint16_t* codes, uint32_t n) {
+    constexpr uint32_t MARK = 3; // "No."
+    if (n <= MARK + 1 || codes[1] != 'o' || codes[2] != '.') return false;
+    uint32_t k = MARK;
+    while (k < n && static_cast<uint16_t>(codes[k] - '0') < 10)
+        ++k;
+    return k > MARK && k < n && is_blank(codes[k]);
+}
+
 } // namespace
 
 bool starts_list_item(const uint16_t* codes, uint32_t n) {
@@ -28,6 +40,7 @@ bool starts_list_item(const uint16_t* codes, uint32_t n) {
     if (i >= n) return false;
     uint16_t c = codes[i];
     if (is_circled_number(c)) return true;
+    if (c == 'N' && numbered_item(codes + i, n - i)) return true;
     if (is_list_mark(c)) return is_double(c) || (i + 1 < n && codes[i + 1] == ' ');
     if (c == NOTE_MARK)
         return i + 1 < n && (is_closing_paren(codes[i + 1]) || is_colon(codes[i + 1]));
@@ -131,6 +144,20 @@ bool inside_opened_paren(const uint16_t* codes, uint32_t k) {
     for (uint32_t j = 1; j < k; ++j)
         if (codes[j] == close) return false;
     return true;
+}
+
+bool starts_phone_field(const uint16_t* codes, uint32_t n) {
+    constexpr uint32_t KEY = PHONE_KEY_LETTERS;
+    if (n <= KEY + 1) return false;
+    const auto upper = [codes](uint32_t k) { return static_cast<uint16_t>(codes[k] & ~0x20u); };
+    const bool key = (upper(0) == 'T' && upper(1) == 'E' && upper(2) == 'L') ||
+                     (upper(0) == 'F' && upper(1) == 'A' && upper(2) == 'X');
+    if (!key || !is_blank(codes[KEY])) return false;
+    uint32_t k = KEY;
+    while (k < n && is_blank(codes[k]))
+        ++k;
+    return k < n && (static_cast<uint16_t>(codes[k] - '0') < 10 ||
+                     static_cast<uint16_t>(codes[k] - FULLWIDTH_ZERO) < 10);
 }
 
 bool starts_label(const uint16_t* codes, uint32_t n) {

@@ -14,6 +14,16 @@ namespace reading {
 bool starts_list_item(const uint16_t* codes, uint32_t n);
 // codes[0, n) is the body: from the first non-blank character.
 bool starts_label(const uint16_t* codes, uint32_t n);
+// The body is a telephone's field without a colon, "TEL 03-1234-5678",
+// "Fax ０３－...": a line of a signature of its own, as a label is.
+bool starts_phone_field(const uint16_t* codes, uint32_t n);
+// The letters of its key ("TEL", "FAX"), and whether a word of as many
+// starts with the first two of one: codes[0, PHONE_KEY_LETTERS) are letters.
+constexpr uint32_t PHONE_KEY_LETTERS = 3;
+inline bool may_start_phone_key(const uint16_t* codes) {
+    const unsigned first = codes[0] | 0x20u, second = codes[1] | 0x20u;
+    return (first == 't' && second == 'e') || (first == 'f' && second == 'a');
+}
 // Whether the bracket codes[0] opens closes at codes[n - 1] and not before.
 bool closes_group_at_end(const uint16_t* codes, uint32_t n);
 // The body is one bracket group: "【お知らせ】", "[-- Attachment #2 --]".

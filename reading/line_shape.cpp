@@ -99,6 +99,7 @@ LineShaper::LineShaper() {
     for (uint32_t k = 0; k < LISTED_ROWS * ROW; ++k) {
         const auto c = static_cast<uint16_t>(char_flags::FIRST_ROW + k);
         row_marks_[k] = (is_ambiguous_width(c) ? AMBIGUOUS_MARK : 0) +
+                        (c == IDEOGRAPHIC_SPACE ? WIDE_BLANK_MARK : 0) +
                         (is_bar(c) || is_colon(c) ? BAR_OR_COLON_MARK : 0);
     }
 }
@@ -158,7 +159,11 @@ bool LineShaper::decode(const char* line, uint32_t length) {
         last = end;
     }
     const auto count = static_cast<uint32_t>(code - codes);
-    const auto ambiguous = static_cast<uint32_t>(marks % BAR_OR_COLON_MARK);
+    // A line of more ambiguous symbols than WIDE_BLANK_MARK, far too long for
+    // any fold, counts fewer and may look for cells: its breaks stay all the
+    // same.
+    const auto ambiguous = static_cast<uint32_t>(marks % WIDE_BLANK_MARK);
+    const auto wide_blanks = static_cast<uint32_t>(marks % BAR_OR_COLON_MARK / WIDE_BLANK_MARK);
     uint32_t bars = 0;
     bool wide_colon = false, angle = false;
     if ((seen & BAR) || marks >= BAR_OR_COLON_MARK)
@@ -174,7 +179,8 @@ bool LineShaper::decode(const char* line, uint32_t length) {
              (seen & TAB_BYTE) != 0,
              (seen & CONTROL) != 0,
              wide_colon || (seen & COLON) != 0,
-             angle};
+             angle,
+             wide_blanks >= 2};
     return true;
 }
 
@@ -421,6 +427,15 @@ void LineShaper::measure_first_clause(LineShape& s, uint32_t body, uint32_t end)
     s.first_clause = lengths_of(body, pause < most ? pause + 1 : most);
 }
 
+uint8_t LineShaper::count_cell_gaps(uint32_t body, uint32_t end) const {
+    uint32_t gaps = 0, run = 0;
+    for (uint32_t k = body; k < end; ++k) {
+        run = is_blank(codes_[k]) ? run + 1 : 0;
+        gaps += run == 2;
+    }
+    return static_cast<uint8_t>(std::min<uint32_t>(gaps, CELL_GAPS_MOST));
+}
+
 void LineShaper::measure_line(LineShape& s, uint32_t content, uint32_t body, uint32_t end) {
     const uint16_t* c = codes_.data();
     const uint32_t n = chars_;
@@ -444,13 +459,21 @@ void LineShaper::measure_line(LineShape& s, uint32_t content, uint32_t body, uin
     if (after_clause_) measure_first_clause(s, body, end);
     s.list_item = starts_list_item(c + content, n - content);
     // Only a line with a colon may start with a label: the reading rules took
-    // 3.6 % fewer instructions.
-    s.label = sums_.colons && starts_label(c + body, end - body);
+    // 3.6 % fewer instructions. Without one, a telephone's field, asked only
+    // of a line that starts with a word of three letters, its key's first two:
+    // asked of each line that starts with the first, it took them 0.4 % more.
+    if (sums_.colons)
+        s.label = starts_label(c + body, end - body);
+    else if (s.first_unit[characters] == PHONE_KEY_LETTERS && may_start_phone_key(c + body))
+        s.label = starts_phone_field(c + body, end - body);
     s.attribution = sums_.colons && ends_attribution(c + body, end - body);
     if (sums_.colons) s.attribution_rest = attribution_rest_after(c + body, end - body);
     s.bracketed = is_bracket_group(c + body, end - body);
     const uint16_t title_rule = title_rule_;
     title_rule_ = 0;
+    // Only in a line with two wide blanks or more: counted in every line,
+    // the gaps would cost a walk over each.
+    if (sums_.wide_blanks) s.cell_gaps = count_cell_gaps(body, end);
     if (is_rule_symbol(c[body])) {
         s.ruled = is_ruled(content, n);
         s.opens_part = !s.ruled && opens_message_part(c + body, end - body);

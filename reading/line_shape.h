@@ -27,6 +27,9 @@ using Lengths = std::array<uint32_t, unit_count>;
 // A line's quote marks are kept in a key, this many bits a mark.
 constexpr uint32_t BITS_PER_QUOTE_MARK = 3;
 
+// The cell gaps counted at most.
+constexpr uint8_t CELL_GAPS_MOST = 255;
+
 // A line's first clause is measured up to this many characters: more than a
 // fold at a pause leaves free in any unit.
 constexpr uint32_t FIRST_CLAUSE_MOST = 24;
@@ -65,6 +68,14 @@ struct alignas(8) LineShape {
     // reading rules took 0.6 % fewer instructions, 2.7 % less CPU time.
     uint8_t hang = 0;
     uint16_t column_rules = 0; // bars, and runs of tabs inside the text
+    // Runs of two blanks or more inside the text, counted only in a line with
+    // two wide blanks or more: the cells of a table padded with them. At
+    // most CELL_GAPS_MOST.
+    uint8_t cell_gaps = 0;
+    // The rest of an address in angle brackets the line before opened
+    // without closing it ("From: 山田 太郎 <taro@example.j", "p>"): a fold cut
+    // it.
+    bool address_rest = false;
     // A line of nothing but one or two rule symbols: they, else 0; found only
     // in the line after a ruled line.
     std::array<uint16_t, 2> rule_marks{};
@@ -79,10 +90,6 @@ struct alignas(8) LineShape {
     // rule symbol ("---- 山田 太郎 さんからのメッセージ (2019/02", "09 (Sat))
     // ----"): what the line before must end in, or AFTER_ANY_LINE; else 0.
     uint16_t attribution_rest = 0;
-    // The rest of an address in angle brackets the line before opened
-    // without closing it ("From: 山田 太郎 <taro@example.j", "p>"): a fold cut
-    // it.
-    bool address_rest = false;
 };
 
 // Makes shapes; keeps its scratch space from line to line. Lines are shaped
@@ -111,12 +118,16 @@ class LineShaper {
     bool closes_address(uint32_t body, uint32_t end) const;
     void find_rule_marks(uint32_t from, uint32_t end, LineShape& s) const;
     bool top_two_are_symbols(uint32_t from, uint32_t end);
+    uint8_t count_cell_gaps(uint32_t body, uint32_t end) const;
 
     // What decode asks of a double-byte character of the rows the tables
     // list, found by its lead byte's row and its trail byte; the lead bytes
     // of other rows find a row of no marks. The marks are summed: a line has
-    // fewer than BAR_OR_COLON_MARK double-byte characters.
-    static constexpr uint32_t AMBIGUOUS_MARK = 1, BAR_OR_COLON_MARK = 1u << 31;
+    // fewer than BAR_OR_COLON_MARK double-byte characters. A wide blank's
+    // mark counts them above the ambiguous symbols' count; 128 of them or
+    // more run into the bars' mark, which only has decode count the bars.
+    static constexpr uint32_t AMBIGUOUS_MARK = 1, WIDE_BLANK_MARK = 1u << 24,
+                              BAR_OR_COLON_MARK = 1u << 31;
     static constexpr uint32_t LISTED_ROWS = (char_flags::ROWS_END - char_flags::FIRST_ROW) / 0x100;
     // Each lead byte's row of marks, where it was the row's start in them:
     // one addition less a character, the reading rules took 0.6 % fewer
@@ -133,6 +144,7 @@ class LineShaper {
         uint32_t bars, longest_ascii_run;
         bool tabs, controls, colons; // colons: ":" or "："
         bool angle;                  // a "<"
+        bool wide_blanks;            // two "　" or more
     } sums_{};
     std::vector<std::pair<uint16_t, uint32_t>> counts_; // is_ruled's scratch
     bool after_clause_ = false, after_rule_ = false;    // what the line before ended or was

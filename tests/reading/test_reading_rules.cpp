@@ -816,6 +816,85 @@ const Layout layouts[] = {
      "    $ zemrak-unfold --version\n"
      "\n"
      "よろしくお願いします。\n"},
+    {"commands set in by four blanks under prose folded at 62 columns, one as long as the "
+     "width: each stays a line of its own; a label's rests hung under its value by blanks join",
+     "先日お送りしたパッケージの件ですが、インストールの手順を見直し~\n"
+     "たところ、設定ファイルの場所が古い版のままになっていました。修~\n"
+     "正した版を添付しますので、次のように設定を書き換えてください。\n"
+     "\n"
+     "    zemrak-unfold --rules=reading --joiner=none --explain a.txt\n"
+     "    zemrak-unfold --rules=plugin --joiner=none < a.txt > b.txt\n"
+     "    diff -u b.txt a.txt\n"
+     "\n"
+     "手順 : 古い版の設定ファイルを別の場所に移してから、新しい版の~\n"
+     "       zemrak-unfold を入れ、設定ファイルの場所を直して、make~\n"
+     "       install を実行してください。\n"},
+    {"a table whose cells are padded with wide blanks under prose folded at 62 columns, its "
+     "rows as long as the width: each stays; the rest a fold cut off a row joins it",
+     "先日お送りしたパッケージの件ですが、インストールの手順を見直し~\n"
+     "たところ、設定ファイルの場所が古い版のままになっていました。修~\n"
+     "正した版を添付しますので、次の予定で説明会を開きます。\n"
+     "\n"
+     "日付　　　　内容　　　　　　　　　　　　　　　　　　　　担当\n"
+     "6/3（月）　 インストールの手順と設定ファイルの場所　　　山田\n"
+     "6/10（月）　古い版の設定ファイルを別の場所に移す方法　　鈴木\n"
+     "6/17（月）　設定ファイルを新しい版に合わせて直す手順　　高~\n"
+     "橋\n"
+     "6/24（月）　新しい版の読み方の規則と設定の書き換え　　　佐藤\n"},
+    {"a newsletter's title between marks of one symbol, as long as the prose's 62 columns, "
+     "its date set in under it: the date stays a line of its own",
+     "☆☆☆☆☆☆☆☆☆☆☆☆☆☆☆☆☆☆☆☆☆☆☆☆☆☆☆☆☆☆☆\n"
+     "■□■ 株式会社サンプル開発部 読み方の規則のお知らせ vol.12 ■□■\n"
+     "　2024/06/03 配信\n"
+     "☆☆☆☆☆☆☆☆☆☆☆☆☆☆☆☆☆☆☆☆☆☆☆☆☆☆☆☆☆☆☆\n"
+     "\n"
+     "先日お送りしたパッケージの件ですが、インストールの手順を見直し~\n"
+     "たところ、設定ファイルの場所が古い版のままになっていました。修~\n"
+     "正した版を添付しますので、お手数ですがもう一度お試しください。\n"},
+    {"a signature's telephone line as long as the prose's 62 columns, and names with their "
+     "reading or address near it, each with an address on a line of its own under it: they "
+     "stay",
+     "先日お送りしたパッケージの件ですが、インストールの手順を見直し~\n"
+     "たところ、設定ファイルの場所が古い版のままになっていました。修~\n"
+     "正した版を添付しますので、お手数ですがもう一度お試しください。\n"
+     "\n"
+     "株式会社サンプル　開発部　山田　太郎（Taro Yamada）\n"
+     "taro.yamada@example.jp\n"
+     "\n"
+     "株式会社サンプル 開発部 山田 太郎 <taro.yamada@example.jp>\n"
+     "https://www.example.jp/zemrak/reading/\n"
+     "\n"
+     "-- \n"
+     "株式会社サンプル　開発部　山田　太郎\n"
+     "　TEL：03-1234-5678（代表）／FAX：03-1234-5679（直通）／内線 1\n"
+     "　taro.yamada@example.jp\n"},
+    {"rows of a table set in by a wide blank under prose folded at 62 columns, one as long as "
+     "the width above a row with fewer column rules: that row is no rest of it",
+     "先日お送りしたパッケージの件ですが、インストールの手順を見直し~\n"
+     "たところ、設定ファイルの場所が古い版のままになっていました。修~\n"
+     "正した版を添付しますので、次の予定で説明会を開きます。\n"
+     "\n"
+     "　| 10:00 | インストールの手順と設定ファイルの場所 | 山田    |\n"
+     "　| 10:30 | 古い版の設定ファイルを別の場所へ移す方法の説明会で\n"
+     "　| 11:00 | 質疑応答                               | 佐藤    |\n"},
+    {"items numbered \"No.1\", \"No.2\" under prose folded at 62 columns, the first as long "
+     "as the width: the next item starts a line of its own",
+     "先日お送りしたパッケージの件ですが、インストールの手順を見直し~\n"
+     "たところ、設定ファイルの場所が古い版のままになっていました。修~\n"
+     "正した版を添付しますので、次の手順でもう一度お試しください。\n"
+     "\n"
+     "No.1 古い版の設定ファイルを新しい版を入れる前に別の場所へ移す\n"
+     "No.2 新しい版を入れる\n"},
+    {"a signature's postal address as long as the prose's 62 columns, its telephone without a "
+     "colon under it: a field of its own",
+     "先日お送りしたパッケージの件ですが、インストールの手順を見直し~\n"
+     "たところ、設定ファイルの場所が古い版のままになっていました。修~\n"
+     "正した版を添付しますので、お手数ですがもう一度お試しください。\n"
+     "\n"
+     "-- \n"
+     "株式会社サンプル　開発部　山田　太郎\n"
+     "〒100-0001 東京都千代田区千代田一丁目二番三号 サンプルビル5F\n"
+     "TEL 03-1234-5678 / FAX 03-1234-5679\n"},
     {"a reply's header whose sender's address in brackets did not fit after the name, "
      "moved whole to the next line; a text too short to show a width",
      "承知しました。来週までに直しておきます。\n"
@@ -986,11 +1065,28 @@ TEST(ReadingRules, ListItemsStartWithTheirMarks) {
         {"注）古い版の設定ファイルは消えません", true},
         {"注: 古い版の設定ファイルは消えません", true},
         {"注意していただきたいのは", false},
+        {"No.1 設定ファイルの控えを取ります", true},
+        {"  No.12 古い版を消します", true},
+        {"No.1の設定ファイル", false},
+        {"No. 1 と同じです", false},
+        {"N. 最後の項目", true},
         {"1.5 倍の速さになりました", false},
         {"2)x の値を", false},
         {"設定ファイルの控え", false},
     };
     expect_marks(reading::starts_list_item, cases);
+}
+
+TEST(ReadingRules, TelephoneFieldsStartWithTheirKeyAndANumber) {
+    const MarkCase cases[] = {
+        {"TEL 03-1234-5678", true},
+        {"Fax　０３－１２３４－５６７９", true},
+        {"tel  090-1234-5678", true},
+        {"TEL: 03-1234-5678", false}, // a label's colon, told by the label test
+        {"Television 3 台", false},
+        {"FAX で送ります", false},
+    };
+    expect_marks(reading::starts_phone_field, cases);
 }
 
 TEST(ReadingRules, LabelsStartWithAShortKeyAndAColon) {
