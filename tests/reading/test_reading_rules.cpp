@@ -537,6 +537,22 @@ const Layout layouts[] = {
      "お手数ですが\n"
      "古い版の設定ファイルを別の場所に移してから、新しい版を入れてもう一~\n"
      "度お試しください。\n"},
+    {"a quoted passage broken by hand mid-sentence more often than its lines reach the width, "
+     "over a reply folded at 66 columns: the quoted line that reaches it at a phrase's end "
+     "stays, the reply's joins counted apart",
+     "山本さん\n"
+     "\n"
+     "> 先日お送りしたパッケージの件ですが、インストールの手順を見直したら\n"
+     "> 設定ファイルの場所が古い版のままになっていたため\n"
+     "> 今回は直した版を添付いたしますので\n"
+     "> お手数ですが\n"
+     "> 古い版の設定ファイルを別の場所に移してから新しい版を入れてもう一度~\n"
+     "> お試しください。\n"
+     "\n"
+     "ご連絡ありがとうございます。手順どおりに進めたところ、新しい版は無~\n"
+     "事に動くようになりました。古い版の設定ファイルは別の場所に移してあ~\n"
+     "りますので、必要になったときにはそちらを使うことができます。担当の~\n"
+     "者にも伝えておきます。\n"},
     {"a quotation cut short with \"...\" under a sentence that ends at the width",
      "昨日のメールで次のように書かれていました。\n"
      "\n"
