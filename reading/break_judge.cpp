@@ -1136,14 +1136,20 @@ void BreakJudge::keep_hand_text_breaks(const std::vector<LineShape>& lines,
     const std::array<bool, 2> by_hand = {broken_by_hand(hand_breaks_[0], text_joins_[0]),
                                          broken_by_hand(hand_breaks_[1], text_joins_[1])};
     if (!by_hand[0] && !by_hand[1]) return;
-    for (size_t k = 0; k + 1 < lines.size(); ++k) {
-        // A reply's mail program that folds quoted lines at pauses ends them
-        // in 、 short of the width: such a join stays.
+    const size_t n = lines.size();
+    for (size_t k = 0; k + 1 < n; ++k) {
         const bool quoted = lines[k].quote_depth > 0;
-        if (candidate_[k] == same_quote && by_hand[quoted] && !in_signature_[k] &&
-            joins(reasons[k]) && !(quoted && ends_clause(lines[k].last)) &&
-            may_break_by_hand(lines, k))
-            reasons[k] = BreakReason::hand_broken;
+        if (candidate_[k] != same_quote || !by_hand[quoted] || in_signature_[k] ||
+            !joins(reasons[k]) || !may_break_by_hand(lines, k))
+            continue;
+        // A reply's mail program that folds quoted lines at pauses ends them
+        // in 、 short of the width, and leaves rests whose break cuts the word
+        // the sender's fold cut: such joins stay.
+        if (quoted &&
+            (ends_clause(lines[k].last) ||
+             (k + 2 < n && candidate_[k + 1] == same_quote && cuts_word_at(lines, k + 1))))
+            continue;
+        reasons[k] = BreakReason::hand_broken;
     }
 }
 

@@ -553,6 +553,26 @@ const Layout layouts[] = {
      "事に動くようになりました。古い版の設定ファイルは別の場所に移してあ~\n"
      "りますので、必要になったときにはそちらを使うことができます。担当の~\n"
      "者にも伝えておきます。\n"},
+    {"quoted text broken by hand, and a quotation in it that a reply's mail program folded "
+     "again at pauses, leaving rests whose break cuts a word: the folds into the rests join",
+     ">山本さん\n"
+     ">\n"
+     ">田中さんは書きました:\n"
+     ">> 　新しい版を入れる前に、古い版の設定ファイルを移す時は、~\n"
+     ">> 設定ファイルの場所が古い版のままになっていないかを先に確かめておく~\n"
+     ">> 必~\n"
+     ">> 要があります。手順は前と同じですが、設定ファイルの場所だけは新しい~\n"
+     ">> 版~\n"
+     ">> に合わせて直しておいてください。\n"
+     ">\n"
+     ">　古い版の設定ファイルについては、\n"
+     ">別の場所に移したあとで\n"
+     ">消してください。\n"
+     ">設定ファイルの場所が分からない時は、\n"
+     ">説明書の最後にある一覧を見ていただくか\n"
+     ">私のほうまでお知らせいただければ\n"
+     ">すぐにお調べいたしますので\n"
+     ">お気軽にどうぞ。\n"},
     {"a quotation cut short with \"...\" under a sentence that ends at the width",
      "昨日のメールで次のように書かれていました。\n"
      "\n"
