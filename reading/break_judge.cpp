@@ -1103,7 +1103,7 @@ bool may_break_by_hand(const std::vector<LineShape>& lines, size_t k) {
 // of it cut a word, broke the others by hand too, and the lines of their prose
 // that reach the width do so by chance.
 void BreakJudge::keep_chance_widths(std::vector<BreakReason>& reasons) {
-    if (!text_broken_by_hand_ || text_folds_cut_words_) return;
+    if (!text_broken_by_hand_[0] || text_folds_cut_words_[0]) return;
     for (uint32_t p = 0; p < chance_count_; ++p)
         keep_hand_breaks(reasons, chance_paragraphs_[p].first, chance_paragraphs_[p].second);
 }
@@ -1133,8 +1133,12 @@ bool broken_by_hand(uint32_t hand_breaks, uint32_t joins) {
 // lines are looked at again only then.
 void BreakJudge::keep_hand_text_breaks(const std::vector<LineShape>& lines,
                                        std::vector<BreakReason>& reasons) {
+    // Quoted text with a paragraph broken by hand, where no fold cuts a
+    // word, was broken by hand too: it was not folded again.
+    const bool quotation_by_hand = text_broken_by_hand_[1] && !text_folds_cut_words_[1];
     const std::array<bool, 2> by_hand = {broken_by_hand(hand_breaks_[0], text_joins_[0]),
-                                         broken_by_hand(hand_breaks_[1], text_joins_[1])};
+                                         quotation_by_hand ||
+                                             broken_by_hand(hand_breaks_[1], text_joins_[1])};
     if (!by_hand[0] && !by_hand[1]) return;
     const size_t n = lines.size();
     for (size_t k = 0; k + 1 < n; ++k) {
@@ -1169,7 +1173,7 @@ void BreakJudge::judge_candidates(const std::vector<LineShape>& lines,
         while (j + 1 < n && candidate_[j])
             ++j;
         const bool quoted = lines[i].quote_depth > 0;
-        const bool hand_signs = first_pass && !text_folds_cut_words_ && !quoted;
+        const bool hand_signs = first_pass && !text_folds_cut_words_[quoted];
         const ParagraphSigns signs =
             read_paragraph(lines, reasons, i, j, first_pass && quoted, hand_signs);
         // Folded at pauses: no line of it was broken by hand.
@@ -1196,12 +1200,13 @@ void BreakJudge::judge_candidates(const std::vector<LineShape>& lines,
                 reasons[k] = BreakReason::sentence_lines;
         // A paragraph broken by hand, kept above or without a join, a fold
         // that cuts a word, or joins that may reach the width by chance,
-        // noted for keep_chance_widths.
-        if (hand_signs && !paused && j > i) {
-            text_broken_by_hand_ |= signs.phrase_breaks && !signs.cuts_word;
+        // noted for keep_chance_widths and keep_hand_text_breaks; in quoted
+        // text also where folded at pauses, a reply's fold, that may cut one.
+        if (hand_signs && (quoted || !paused) && j > i) {
+            text_broken_by_hand_[quoted] |= signs.phrase_breaks && !signs.cuts_word;
             if (signs.folded && signs.join_cuts_word)
-                text_folds_cut_words_ = true;
-            else if (signs.folded)
+                text_folds_cut_words_[quoted] = true;
+            else if (signs.folded && !quoted)
                 note_chance_paragraph(lines, i, j);
         }
         i = j + 1;
@@ -1595,7 +1600,7 @@ void BreakJudge::judge(const std::vector<LineShape>& lines, std::vector<BreakRea
     mark_signatures(lines);
     own_width_paragraphs_.clear();
     chance_count_ = 0;
-    text_broken_by_hand_ = text_folds_cut_words_ = false;
+    text_broken_by_hand_ = text_folds_cut_words_ = {};
     hand_breaks_ = text_joins_ = {};
     judge_candidates(lines, reasons, true);
     judge_folded_again(lines, reasons);

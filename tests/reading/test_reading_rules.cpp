@@ -573,6 +573,19 @@ const Layout layouts[] = {
      ">私のほうまでお知らせいただければ\n"
      ">すぐにお調べいたしますので\n"
      ">お気軽にどうぞ。\n"},
+    {"a quotation with a paragraph broken by hand mid-sentence, none of its breaks cutting a "
+     "word: its other paragraph's line that reaches the width at a phrase's end stays",
+     "山本さん\n"
+     "\n"
+     "> 設定ファイルの場所が古い版のままになっていたため\n"
+     "> 今回は直した版を添付いたしますので、新しい版に見合う設定ファイルを\n"
+     "> 使ってください。\n"
+     ">\n"
+     "> 新しい版をインストールする前には、古い版の設定ファイルを別の場所に\n"
+     "> 移しておいてください。\n"
+     "\n"
+     "ご連絡ありがとうございます。\n"
+     "手順どおりに進めたところ、新しい版は無事に動くようになりました。\n"},
     {"a quotation cut short with \"...\" under a sentence that ends at the width",
      "昨日のメールで次のように書かれていました。\n"
      "\n"
