@@ -668,17 +668,17 @@ struct ParagraphSigns {
     bool join_cuts_word = false; // a join does
 };
 
-// With hand_signs, the signs of a paragraph without a join are read too, and
-// whether a join cuts a word.
+// With counted, the counts of a paragraph without a join are read too;
+// with hand_signs, its word cuts as well, and whether a join cuts a word.
 ParagraphSigns read_paragraph(const std::vector<LineShape>& lines,
                               const std::vector<BreakReason>& reasons, size_t first, size_t end,
-                              bool hand_signs) {
+                              bool counted, bool hand_signs) {
     ParagraphSigns signs;
     // The other signs count only where a break joins: told first, the
     // reading rules took 0.8 % fewer instructions.
     const auto from = reasons.begin() + static_cast<long>(first);
     signs.folded = std::any_of(from, from + static_cast<long>(end - first), joins);
-    if (!signs.folded && !hand_signs) return signs;
+    if (!signs.folded && !counted && !hand_signs) return signs;
     for (size_t k = first; k < end; ++k) {
         const BreakReason reason = reasons[k];
         const uint16_t last = lines[k].last;
@@ -689,8 +689,9 @@ ParagraphSigns read_paragraph(const std::vector<LineShape>& lines,
         signs.joins += joins(reason);
     }
     // Looked for only where it decides: the reading rules took 4 % fewer
-    // instructions.
-    for (size_t k = first; signs.phrase_breaks && k < end && !signs.cuts_word; ++k)
+    // instructions; not in a paragraph without a join only counted, 0.15 %.
+    const bool cuts_asked = signs.phrase_breaks && (signs.folded || hand_signs);
+    for (size_t k = first; cuts_asked && k < end && !signs.cuts_word; ++k)
         signs.cuts_word = cuts_word_at(lines, k);
     for (size_t k = first; hand_signs && signs.folded && k < end && !signs.join_cuts_word; ++k)
         signs.join_cuts_word = joins(reasons[k]) && cuts_word_at(lines, k);
@@ -1102,7 +1103,7 @@ bool may_break_by_hand(const std::vector<LineShape>& lines, size_t k) {
 // of it cut a word, broke the others by hand too, and the lines of their prose
 // that reach the width do so by chance.
 void BreakJudge::keep_chance_widths(std::vector<BreakReason>& reasons) {
-    if (!text_broken_by_hand_ || text_folds_cut_words_) return;
+    if (!text_broken_by_hand_[0] || text_folds_cut_words_[0]) return;
     for (uint32_t p = 0; p < chance_count_; ++p)
         keep_hand_breaks(reasons, chance_paragraphs_[p].first, chance_paragraphs_[p].second);
 }
@@ -1118,19 +1119,42 @@ void BreakJudge::note_chance_paragraph(const std::vector<LineShape>& lines, size
         chance_paragraphs_[chance_count_++] = {first, end};
 }
 
-// A text without quote marks with more lines broken mid-sentence short of
-// the width than joins was broken by hand, its lines as long as the width
-// by chance: its joins that a writer may have made stay. Its lines are
-// looked at again only then.
+// Whether a text with these lines broken mid-sentence short of the width
+// and these joins was broken by hand.
+bool broken_by_hand(uint32_t hand_breaks, uint32_t joins) {
+    return joins > 0 && hand_breaks >= LEAST_HAND_BREAKS &&
+           hand_breaks * JOINS_PER_HAND_BREAKS >= joins * HAND_BREAKS_PER_JOINS;
+}
+
+// A text with more lines broken mid-sentence short of the width than joins
+// was broken by hand, its lines as long as the width by chance: its joins
+// that a writer may have made stay. Its own lines and the quoted ones are
+// counted apart: the quoted lines are another writer's. Its
+// lines are looked at again only then.
 void BreakJudge::keep_hand_text_breaks(const std::vector<LineShape>& lines,
                                        std::vector<BreakReason>& reasons) {
-    if (text_joins_ == 0 || hand_breaks_ < LEAST_HAND_BREAKS ||
-        hand_breaks_ * JOINS_PER_HAND_BREAKS < text_joins_ * HAND_BREAKS_PER_JOINS)
-        return;
-    for (size_t k = 0; k + 1 < lines.size(); ++k)
-        if (candidate_[k] == same_quote && lines[k].quote_depth == 0 && !in_signature_[k] &&
-            joins(reasons[k]) && may_break_by_hand(lines, k))
-            reasons[k] = BreakReason::hand_broken;
+    // Quoted text with a paragraph broken by hand, where no fold cuts a
+    // word, was broken by hand too: it was not folded again.
+    const bool quotation_by_hand = text_broken_by_hand_[1] && !text_folds_cut_words_[1];
+    const std::array<bool, 2> by_hand = {broken_by_hand(hand_breaks_[0], text_joins_[0]),
+                                         quotation_by_hand ||
+                                             broken_by_hand(hand_breaks_[1], text_joins_[1])};
+    if (!by_hand[0] && !by_hand[1]) return;
+    const size_t n = lines.size();
+    for (size_t k = 0; k + 1 < n; ++k) {
+        const bool quoted = lines[k].quote_depth > 0;
+        if (candidate_[k] != same_quote || !by_hand[quoted] || in_signature_[k] ||
+            !joins(reasons[k]) || !may_break_by_hand(lines, k))
+            continue;
+        // A reply's mail program that folds quoted lines at pauses ends them
+        // in 、 short of the width, and leaves rests whose break cuts the word
+        // the sender's fold cut: such joins stay.
+        if (quoted &&
+            (ends_clause(lines[k].last) ||
+             (k + 2 < n && candidate_[k + 1] == same_quote && cuts_word_at(lines, k + 1))))
+            continue;
+        reasons[k] = BreakReason::hand_broken;
+    }
 }
 
 void BreakJudge::judge_candidates(const std::vector<LineShape>& lines,
@@ -1148,8 +1172,10 @@ void BreakJudge::judge_candidates(const std::vector<LineShape>& lines,
         size_t j = i;
         while (j + 1 < n && candidate_[j])
             ++j;
-        const bool hand_signs = first_pass && !text_folds_cut_words_ && lines[i].quote_depth == 0;
-        const ParagraphSigns signs = read_paragraph(lines, reasons, i, j, hand_signs);
+        const bool quoted = lines[i].quote_depth > 0;
+        const bool hand_signs = first_pass && !text_folds_cut_words_[quoted];
+        const ParagraphSigns signs =
+            read_paragraph(lines, reasons, i, j, first_pass && quoted, hand_signs);
         // Folded at pauses: no line of it was broken by hand.
         const bool paused = signs.folded && join_folds_at_pauses(lines, reasons, i, j);
         // Noted here, where every paragraph was looked at again after the
@@ -1164,9 +1190,9 @@ void BreakJudge::judge_candidates(const std::vector<LineShape>& lines,
         // Counted for keep_hand_text_breaks where the signs were read: the
         // lines short of the width a pause fold joined end no line broken by
         // hand, and the joins just kept count no more.
-        if (first_pass && lines[i].quote_depth == 0 && !in_signature_[i]) {
-            hand_breaks_ += paused ? 0 : signs.phrase_breaks;
-            text_joins_ += kept ? 0 : signs.joins;
+        if (first_pass && !in_signature_[i]) {
+            hand_breaks_[quoted] += paused ? 0 : signs.phrase_breaks;
+            text_joins_[quoted] += kept ? 0 : signs.joins;
         }
         // Written a sentence a line: its sentence ends at the width stay too.
         for (size_t k = i; !paused && signs.sentence_lines && k < j; ++k)
@@ -1174,12 +1200,13 @@ void BreakJudge::judge_candidates(const std::vector<LineShape>& lines,
                 reasons[k] = BreakReason::sentence_lines;
         // A paragraph broken by hand, kept above or without a join, a fold
         // that cuts a word, or joins that may reach the width by chance,
-        // noted for keep_chance_widths.
-        if (hand_signs && !paused && j > i) {
-            text_broken_by_hand_ |= signs.phrase_breaks && !signs.cuts_word;
+        // noted for keep_chance_widths and keep_hand_text_breaks; in quoted
+        // text also where folded at pauses, a reply's fold, that may cut one.
+        if (hand_signs && (quoted || !paused) && j > i) {
+            text_broken_by_hand_[quoted] |= signs.phrase_breaks && !signs.cuts_word;
             if (signs.folded && signs.join_cuts_word)
-                text_folds_cut_words_ = true;
-            else if (signs.folded)
+                text_folds_cut_words_[quoted] = true;
+            else if (signs.folded && !quoted)
                 note_chance_paragraph(lines, i, j);
         }
         i = j + 1;
@@ -1573,8 +1600,8 @@ void BreakJudge::judge(const std::vector<LineShape>& lines, std::vector<BreakRea
     mark_signatures(lines);
     own_width_paragraphs_.clear();
     chance_count_ = 0;
-    text_broken_by_hand_ = text_folds_cut_words_ = false;
-    hand_breaks_ = text_joins_ = 0;
+    text_broken_by_hand_ = text_folds_cut_words_ = {};
+    hand_breaks_ = text_joins_ = {};
     judge_candidates(lines, reasons, true);
     judge_folded_again(lines, reasons);
     join_at_own_widths(lines, reasons);

@@ -113,14 +113,15 @@ class BreakJudge {
     // without a join.
     std::vector<std::pair<size_t, size_t>> unjoined_paragraphs_;
     // Paragraphs (first and last line) of the text without quote marks whose
-    // joins cut no word, and whether one of its paragraphs was broken by hand
-    // and whether one of its folds cut a word.
+    // joins cut no word, and whether one of the text's paragraphs was broken
+    // by hand and whether one of its folds cut a word: [0] without quote
+    // marks, [1] quoted.
     std::array<std::pair<size_t, size_t>, MOST_CHANCE_PARAGRAPHS> chance_paragraphs_;
     uint32_t chance_count_ = 0;
-    bool text_broken_by_hand_ = false, text_folds_cut_words_ = false;
-    // The text's lines without quote marks broken mid-sentence short of the
-    // width, and its joins, outside signatures.
-    uint32_t hand_breaks_ = 0, text_joins_ = 0;
+    std::array<bool, 2> text_broken_by_hand_{}, text_folds_cut_words_{};
+    // The text's lines broken mid-sentence short of the width, and its
+    // joins, outside signatures: [0] without quote marks, [1] quoted.
+    std::array<uint32_t, 2> hand_breaks_{}, text_joins_{};
     std::vector<uint32_t> key_index_;                  // per text line: its quotation
     std::vector<uint64_t> keys_;                       // per quotation: its part, depth and marks
     uint32_t parts_ = 0;                               // openings of forwarded messages
