@@ -1259,7 +1259,12 @@ void BreakJudge::keep_joined_paragraphs(const std::vector<LineShape>& lines,
     }
 }
 
-// The paragraphs without a join whose widths changed.
+// The paragraphs without a join whose widths changed, a count of a width
+// too: the second pass is no replay of the first (a text broken by hand
+// keeps its joins in the first only). Told by what the rules read of a width
+// (its unit and length, none, one or more lines at it), 12 lines of the
+// benchmark corpus joined otherwise; with paragraphs broken by hand judged
+// again as well, 0.2 % fewer instructions only: most of these widths move.
 void BreakJudge::keep_changed_paragraphs(const std::vector<LineShape>& lines,
                                          const std::vector<BreakReason>& reasons) {
     for (const auto& [first, last] : unjoined_paragraphs_)
