@@ -107,6 +107,16 @@ const Layout layouts[] = {
      "さい。ご不明な点がありましたら、いつでもご連絡ください。\n"
      "\n"
      "よろしくお願いします。\n"},
+    {"a message folded at 32 characters whose folds cut Japanese only, as long at 64 columns; "
+     "no line is longer than 32 characters: a URL moved under its label",
+     "先週の打ち合わせで決まった作業の分担と日程を、資料にまとめて共有~\n"
+     "フォルダに置きました。皆さんの担当する部分に間違いがないか、金曜~\n"
+     "日までに確かめていただけますでしょうか。日程に無理がある場合には~\n"
+     "早めにお知らせください。\n"
+     "\n"
+     "資料の置き場所は次のとおりです。\n"
+     "URL:~\n"
+     "https://www.example.com/share/2024/schedule.html\n"},
     {"a short message: one fold, nothing else as long",
      "田中様\n"
      "\n"
