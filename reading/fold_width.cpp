@@ -23,12 +23,16 @@ constexpr uint32_t LEAST_SUPPORT_FOR_CHARACTERS = 3;
 // text folded at N characters has no line longer than N characters (nor than
 // 2N columns), while one folded at 2N columns has lines with ASCII longer
 // than N characters. Where there is none, the text was folded at N
-// characters, and its lines with ASCII are measured so.
-bool characters_read_the_same(const FoldWidth& in_columns, const FoldWidth& in_characters,
-                              bool none_longer) {
-    return none_longer && in_columns.unit != characters &&
-           in_columns.support >= LEAST_SUPPORT_FOR_CHARACTERS &&
-           in_characters.support == in_columns.support &&
+// characters, and its lines with ASCII are measured so. So too a width
+// guessed from one line in columns, which a longer line refutes, where the
+// line read in characters leaves none longer.
+bool characters_fit_better(const FoldWidth& in_columns, const FoldWidth& in_characters,
+                           bool none_longer, bool columns_exceeded) {
+    if (!none_longer || in_columns.unit == characters ||
+        in_characters.support != in_columns.support)
+        return false;
+    if (in_columns.support == 1) return columns_exceeded;
+    return in_columns.support >= LEAST_SUPPORT_FOR_CHARACTERS &&
            in_columns.width / 2 == in_characters.width;
 }
 
@@ -82,7 +86,8 @@ void FoldWidthEstimator::merge(const FoldWidthEstimator& other) {
 FoldWidth FoldWidthEstimator::estimate(bool first_pass) const {
     FoldWidth best, in_characters;
     best.whole_line = whole_line_;
-    bool none_longer = false; // than the width in characters
+    bool none_longer = false;      // than the width in characters
+    bool columns_exceeded = false; // a line longer than a guessed width
     const size_t exceptions = std::max<size_t>(1, other_lines_ / LINES_PER_EXCEPTION);
     for (int u = 0; u < unit_count; ++u) {
         const Unit unit = static_cast<Unit>(u);
@@ -113,12 +118,15 @@ FoldWidth FoldWidthEstimator::estimate(bool first_pass) const {
                 in_characters = {support, unit, width, whole_line_};
                 none_longer = over == 0;
             }
-            if (support == 1 && first_pass && best.support == 0 && unit == columns)
+            if (support == 1 && first_pass && best.support == 0 && unit == columns) {
                 best = {1, unit, width, whole_line_};
+                columns_exceeded = over > 0;
+            }
             break;
         }
     }
-    return characters_read_the_same(best, in_characters, none_longer) ? in_characters : best;
+    return characters_fit_better(best, in_characters, none_longer, columns_exceeded) ? in_characters
+                                                                                     : best;
 }
 
 } // namespace reading

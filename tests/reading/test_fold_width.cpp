@@ -106,4 +106,28 @@ TEST(FoldWidth, LinesWithAsciiTellColumnsFromCharacters) {
     }
 }
 
+// One line at the top, with ASCII, 73 columns and 38 characters long: a
+// width guessed from it in columns that a line of Japanese only exceeds
+// (76 columns, 38 characters) is a width in characters.
+TEST(FoldWidth, AGuessALongerLineExceedsIsTakenInCharacters) {
+    const struct {
+        const char* what;
+        uint32_t other_columns, other_characters;
+        reading::Unit unit;
+        uint32_t width;
+    } cases[] = {
+        {"a line of Japanese only longer in columns", 76, 38, reading::characters, 38},
+        {"no line longer in either unit", 60, 30, reading::columns, 73},
+    };
+    for (const auto& c : cases) {
+        reading::FoldWidthEstimator e;
+        e.add(line_of(73, 38), true);
+        e.add(line_of(c.other_columns, c.other_characters), false);
+        const reading::FoldWidth w = e.estimate(true);
+        EXPECT_EQ(w.support, 1u) << c.what;
+        EXPECT_EQ(w.unit, c.unit) << c.what;
+        EXPECT_EQ(w.width, c.width) << c.what;
+    }
+}
+
 } // namespace

@@ -117,6 +117,14 @@ const Layout layouts[] = {
      "資料の置き場所は次のとおりです。\n"
      "URL:~\n"
      "https://www.example.com/share/2024/schedule.html\n"},
+    {"a message folded at 35 characters whose only line at the width holds ASCII: the width "
+     "guessed from the longest fold in columns is exceeded by the last line, which is no longer "
+     "than 35 characters",
+     "もう一つのやり方は、Ctrl+Shift+T のキーでタブを開き直すこ~\n"
+     "とです。このキーが効かない場合は、履歴の画面をいったん開きます。\n"
+     "そこから、もとのページを選んでください。\n"
+     "\n"
+     "うまくいかないときは、お手数ですが当社のサポート窓口までご連絡ください。\n"},
     {"a short message: one fold, nothing else as long",
      "田中様\n"
      "\n"
