@@ -12,6 +12,29 @@ namespace {
 constexpr uint32_t OVERFLOWING_RUN = 20;
 // One line in this many may exceed the width without refuting it.
 constexpr uint32_t LINES_PER_EXCEPTION = 30;
+// The fewest lines at a width in columns that, read as characters as well,
+// let the characters decide: two lines broken by hand at one length are no
+// fold in either unit.
+constexpr uint32_t LEAST_SUPPORT_FOR_CHARACTERS = 3;
+
+// A line of Japanese only is twice as long in columns as in characters: the
+// lines at 2N columns, each of them N characters long, read the same at N
+// characters. Lines with ASCII tell the units apart, and only one way: a
+// text folded at N characters has no line longer than N characters (nor than
+// 2N columns), while one folded at 2N columns has lines with ASCII longer
+// than N characters. Where there is none, the text was folded at N
+// characters, and its lines with ASCII are measured so. So too a width
+// guessed from one line in columns, which a longer line refutes, where the
+// line read in characters leaves none longer.
+bool characters_fit_better(const FoldWidth& in_columns, const FoldWidth& in_characters,
+                           bool none_longer, bool columns_exceeded) {
+    if (!none_longer || in_columns.unit == characters ||
+        in_characters.support != in_columns.support)
+        return false;
+    if (in_columns.support == 1) return columns_exceeded;
+    return in_columns.support >= LEAST_SUPPORT_FOR_CHARACTERS &&
+           in_columns.width / 2 == in_characters.width;
+}
 
 } // namespace
 
@@ -61,8 +84,10 @@ void FoldWidthEstimator::merge(const FoldWidthEstimator& other) {
 }
 
 FoldWidth FoldWidthEstimator::estimate(bool first_pass) const {
-    FoldWidth best;
+    FoldWidth best, in_characters;
     best.whole_line = whole_line_;
+    bool none_longer = false;      // than the width in characters
+    bool columns_exceeded = false; // a line longer than a guessed width
     const size_t exceptions = std::max<size_t>(1, other_lines_ / LINES_PER_EXCEPTION);
     for (int u = 0; u < unit_count; ++u) {
         const Unit unit = static_cast<Unit>(u);
@@ -89,12 +114,19 @@ FoldWidth FoldWidthEstimator::estimate(bool first_pass) const {
             // past the width, as a URL does: the width is further down.
             if (first_pass && others[width] == 0) continue;
             if (support >= 2 && support > best.support) best = {support, unit, width, whole_line_};
-            if (support == 1 && first_pass && best.support == 0 && unit == columns)
+            if (unit == characters) {
+                in_characters = {support, unit, width, whole_line_};
+                none_longer = over == 0;
+            }
+            if (support == 1 && first_pass && best.support == 0 && unit == columns) {
                 best = {1, unit, width, whole_line_};
+                columns_exceeded = over > 0;
+            }
             break;
         }
     }
-    return best;
+    return characters_fit_better(best, in_characters, none_longer, columns_exceeded) ? in_characters
+                                                                                     : best;
 }
 
 } // namespace reading

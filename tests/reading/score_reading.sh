@@ -7,7 +7,7 @@ python=$1 corpus=$2 set=$3 program=$4
 # just under what the rules reach on each set.
 case $set in
 labelled) min_f1=0.976 max_hard_per_mille=3.0 ;;
-labelled-b) min_f1=0.949 max_hard_per_mille=2.7 ;;
+labelled-b) min_f1=0.952 max_hard_per_mille=2.7 ;;
 *) min_f1=0.845 max_hard_per_mille=7 ;;
 esac
 if [ ! -f "$corpus/score.py" ] || [ ! -d "$corpus/$set" ]; then

@@ -107,6 +107,24 @@ const Layout layouts[] = {
      "さい。ご不明な点がありましたら、いつでもご連絡ください。\n"
      "\n"
      "よろしくお願いします。\n"},
+    {"a message folded at 32 characters whose folds cut Japanese only, as long at 64 columns; "
+     "no line is longer than 32 characters: a URL moved under its label",
+     "先週の打ち合わせで決まった作業の分担と日程を、資料にまとめて共有~\n"
+     "フォルダに置きました。皆さんの担当する部分に間違いがないか、金曜~\n"
+     "日までに確かめていただけますでしょうか。日程に無理がある場合には~\n"
+     "早めにお知らせください。\n"
+     "\n"
+     "資料の置き場所は次のとおりです。\n"
+     "URL:~\n"
+     "https://www.example.com/share/2024/schedule.html\n"},
+    {"a message folded at 35 characters whose only line at the width holds ASCII: the width "
+     "guessed from the longest fold in columns is exceeded by the last line, which is no longer "
+     "than 35 characters",
+     "もう一つのやり方は、Ctrl+Shift+T のキーでタブを開き直すこ~\n"
+     "とです。このキーが効かない場合は、履歴の画面をいったん開きます。\n"
+     "そこから、もとのページを選んでください。\n"
+     "\n"
+     "うまくいかないときは、お手数ですが当社のサポート窓口までご連絡ください。\n"},
     {"a short message: one fold, nothing else as long",
      "田中様\n"
      "\n"
