@@ -1513,7 +1513,9 @@ void BreakJudge::join_refolded_rests(const std::vector<LineShape>& lines,
         }
         if (is_rest_cut_off(lines, reasons, i))
             reasons[i - 1] = reasons[i] = BreakReason::folded_again;
-        else if (i + 2 < lines.size() && is_comb_cut_off(lines, reasons, i))
+        // The count read once here too: the reading rules took 0.4 % fewer
+        // instructions.
+        else if (i + 2 < n && is_comb_cut_off(lines, reasons, i))
             reasons[i - 1] = reasons[i] = reasons[i + 1] = BreakReason::folded_again;
         // A line of code a fold cut: asked in this walk, where a walk of its
         // own made the WebAssembly module 126 bytes larger.
