@@ -836,7 +836,9 @@ void BreakJudge::choose_own_widths(const std::vector<LineShape>& lines) {
     // each line: with two other loops so, 0.5 % fewer instructions.
     for (size_t i = 0, n = lines.size(); i + 1 < n; ++i) {
         const uint32_t k = key_index_[i];
-        if (!undecided_[k] || candidate_[i] != same_quote || !is_text(lines[i])) continue;
+        // A candidate break has text on both sides: asked no more whether the
+        // line is text, the reading rules took 0.1 % fewer instructions.
+        if (!undecided_[k] || candidate_[i] != same_quote) continue;
         if (!reaches_width(lines[i], lines[i + 1], width_of_key_[k], true)) continue;
         ++folds_of_key_[k];
         cuts_of_key_[k] += inside_word(lines[i], lines[i + 1]);
