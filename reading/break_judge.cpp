@@ -949,9 +949,9 @@ BreakReason BreakJudge::judge_break(const LineShape& a, const LineShape& b, size
     return tight ? BreakReason::signature_block : BreakReason::short_line;
 }
 
-// The last line of the paragraph whose first line is i: the last break after
-// a line is never a candidate, so the scan needs no bound. Without one, the
-// reading rules took 1.2 % fewer instructions.
+// The last line of the paragraph whose first line is i: the break after the
+// last line is never a candidate, so the scan needs no bound. Found here, in
+// one scan without a bound, the reading rules took 1.2 % fewer instructions.
 size_t BreakJudge::paragraph_end(size_t i) const {
     while (candidate_[i])
         ++i;
