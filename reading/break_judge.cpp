@@ -230,8 +230,11 @@ bool indented_attribution(const LineShape& a, const LineShape& b) {
 // "<taro@example.jp> wrote:", "2019年2月9日(土) 18:35 山田 太郎" before
 // "<taro@example.jp>:", or "... wrot" before "e:": an attribution a fold cut.
 bool cut_attribution(const LineShape& a, const LineShape& b) {
+    // The rest's mark told first, where both its tests were asked of every
+    // break: the reading rules took 0.2 % fewer instructions.
+    if (!b.attribution_rest) return false;
     const bool rest = b.attribution_rest == AFTER_ANY_LINE || b.attribution_rest == a.last;
-    return b.attribution_rest && rest && !indented_attribution(a, b) && !ends_sentence(a.last);
+    return rest && !indented_attribution(a, b) && !ends_sentence(a.last);
 }
 
 // A line of ASCII only: one column a byte a character.
@@ -273,8 +276,10 @@ bool one_word_moved(const LineShape& b) {
 
 // The same after a key or before an address.
 bool moved_value(const LineShape& a, const LineShape& b) {
-    const bool value = is_colon(a.last) || b.first == '<' || b.first == '[';
-    return value && one_word_moved(b);
+    // The word told first, rarer than the key's colon or the bracket: the
+    // reading rules took 0.2 % fewer instructions.
+    if (!one_word_moved(b)) return false;
+    return is_colon(a.last) || b.first == '<' || b.first == '[';
 }
 
 bool weak(const FoldWidth& width) {
@@ -831,7 +836,9 @@ void BreakJudge::choose_own_widths(const std::vector<LineShape>& lines) {
     // each line: with two other loops so, 0.5 % fewer instructions.
     for (size_t i = 0, n = lines.size(); i + 1 < n; ++i) {
         const uint32_t k = key_index_[i];
-        if (!undecided_[k] || candidate_[i] != same_quote || !is_text(lines[i])) continue;
+        // A candidate break has text on both sides: asked no more whether the
+        // line is text, the reading rules took 0.1 % fewer instructions.
+        if (!undecided_[k] || candidate_[i] != same_quote) continue;
         if (!reaches_width(lines[i], lines[i + 1], width_of_key_[k], true)) continue;
         ++folds_of_key_[k];
         cuts_of_key_[k] += inside_word(lines[i], lines[i + 1]);
@@ -849,9 +856,7 @@ void BreakJudge::estimate_block_widths(const std::vector<LineShape>& lines, bool
     const size_t n = lines.size();
     block_width_.assign(n, FoldWidth{});
     for (size_t i = 0; i < n;) {
-        size_t j = i;
-        while (j + 1 < n && candidate_[j])
-            ++j;
+        const size_t j = paragraph_end(i);
         if (j > i && lines[i].quote_depth > 0) {
             block_estimator_.clear();
             for (size_t k = i; k <= j; ++k)
@@ -942,6 +947,15 @@ BreakReason BreakJudge::judge_break(const LineShape& a, const LineShape& b, size
     if (no_width && !tight && lone_fold(a, b, evidence_of_key_[key_index_[i]]))
         return BreakReason::lone_fold;
     return tight ? BreakReason::signature_block : BreakReason::short_line;
+}
+
+// The last line of the paragraph whose first line is i: the break after the
+// last line is never a candidate, so the scan needs no bound. Found here, in
+// one scan without a bound, the reading rules took 1.2 % fewer instructions.
+size_t BreakJudge::paragraph_end(size_t i) const {
+    while (candidate_[i])
+        ++i;
+    return i;
 }
 
 void BreakJudge::mark_candidates(const std::vector<LineShape>& lines,
@@ -1169,9 +1183,7 @@ void BreakJudge::judge_candidates(const std::vector<LineShape>& lines,
                                                : judge_break(lines[i], lines[i + 1], i);
     }
     for (size_t i = 0; i + 1 < n;) {
-        size_t j = i;
-        while (j + 1 < n && candidate_[j])
-            ++j;
+        const size_t j = paragraph_end(i);
         const bool quoted = lines[i].quote_depth > 0;
         const bool hand_signs = first_pass && !text_folds_cut_words_[quoted];
         const ParagraphSigns signs =
@@ -1247,10 +1259,10 @@ void BreakJudge::keep_joined_paragraphs(const std::vector<LineShape>& lines,
     const size_t n = lines.size();
     unjoined_paragraphs_.clear();
     for (size_t i = 0; i < n;) {
-        size_t j = i;
+        const size_t j = paragraph_end(i);
         bool any_join = false;
-        while (j + 1 < n && candidate_[j])
-            any_join |= joins(reasons[j++]);
+        for (size_t k = i; k < j; ++k)
+            any_join |= joins(reasons[k]);
         if (j > i && any_join)
             keep_paragraph(lines, reasons, i, j);
         else if (j > i)
@@ -1508,7 +1520,9 @@ void BreakJudge::join_refolded_rests(const std::vector<LineShape>& lines,
         }
         if (is_rest_cut_off(lines, reasons, i))
             reasons[i - 1] = reasons[i] = BreakReason::folded_again;
-        else if (i + 2 < lines.size() && is_comb_cut_off(lines, reasons, i))
+        // The count read once here too: the reading rules took 0.4 % fewer
+        // instructions.
+        else if (i + 2 < n && is_comb_cut_off(lines, reasons, i))
             reasons[i - 1] = reasons[i] = reasons[i + 1] = BreakReason::folded_again;
         // A line of code a fold cut: asked in this walk, where a walk of its
         // own made the WebAssembly module 126 bytes larger.

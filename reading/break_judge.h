@@ -51,6 +51,7 @@ class BreakJudge {
     void choose_own_widths(const std::vector<LineShape>& lines);
     void estimate_block_widths(const std::vector<LineShape>& lines, bool first_pass);
     void mark_quote_change(const std::vector<LineShape>& lines, size_t index, BreakReason& reason);
+    size_t paragraph_end(size_t first) const;
     bool may_have_rest(const std::vector<LineShape>& lines, size_t index) const;
     bool is_rest_of_rest(const std::vector<LineShape>& lines, size_t index) const;
     // Whether line i counts as folded when the widths are estimated.
